@@ -1,0 +1,33 @@
+#pragma once
+#include <istream>
+#include <ostream>
+
+namespace Weft
+{
+
+template <class T>
+struct Vector2
+{
+    T x{};
+    T y{};
+
+    constexpr Vector2() = default;
+    constexpr Vector2(T xValue, T yValue) : x(xValue), y(yValue) {}
+
+    Vector2 operator+(const Vector2& o) const { return {x + o.x, y + o.y}; }
+    Vector2 operator-(const Vector2& o) const { return {x - o.x, y - o.y}; }
+    Vector2 operator*(T s) const { return {x * s, y * s}; }
+    Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
+    Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
+    bool operator==(const Vector2& o) const { return x == o.x && y == o.y; }
+    bool operator!=(const Vector2& o) const { return !(*this == o); }
+};
+
+typedef Vector2<float> Vector2f;
+typedef Vector2<float> Vector2D;
+
+// "(x,y)", with optional brackets and any one-character separator.
+std::istream& operator>>(std::istream& in, Vector2<float>& v);
+std::ostream& operator<<(std::ostream& out, const Vector2<float>& v);
+
+} // namespace Weft

@@ -1,0 +1,203 @@
+#include "engine/core/EventDispatcher.h"
+#include "support/RegistryFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Weft;
+
+namespace
+{
+
+class Listener : public Object
+{
+public:
+    explicit Listener(const std::string& name, std::vector<std::string>* log) : Object(name, true), m_log(log)
+    {
+        callback = new Callback<Listener>("onEvent", this, &Listener::onEvent);
+    }
+    void onEvent(Event& event)
+    {
+        m_log->push_back(getName() + ":" + event.m_type);
+        if (action)
+            action(event);
+    }
+
+    std::vector<std::string>* m_log;
+    Callback<Listener>::Ptr callback;
+    std::function<void(Event&)> action;
+};
+
+class TouchEvent : public Event
+{
+public:
+    using Event::Event;
+};
+
+class TouchListener : public Object
+{
+public:
+    TouchListener() : Object("touchy", true) {}
+    void onTouch(TouchEvent&) { ++calls; }
+    int calls = 0;
+};
+
+class Events : public WeftTest::RegistryTest
+{
+protected:
+    Listener* make(const std::string& name)
+    {
+        Listener* l = new Listener(name, &log);
+        listeners.push_back(l);
+        return l;
+    }
+    void dispatch(const std::string& type)
+    {
+        Event event(type, dispatcher.get(), dispatcher.get());
+        dispatcher->dispatchEvent(event);
+    }
+    void TearDown() override
+    {
+        // A retained callback and its listener hold each other: removing the listener breaks the cycle.
+        if (dispatcher)
+            for (const char* type : {"Tapped", "X", "Y"})
+                dispatcher->removeEventListeners(type);
+        dispatcher = nullptr;
+        listeners.clear();
+        RegistryTest::TearDown();
+    }
+
+    std::vector<std::string> log;
+    EventDispatcher::Ptr dispatcher{new EventDispatcher("d")};
+    std::vector<Object::Ptr> listeners;
+};
+
+TEST_F(Events, WeakListenersRunBeforeRetainedEachInOrderAdded)
+{
+    Listener* r1 = make("r1");
+    Listener* w1 = make("w1");
+    Listener* r2 = make("r2");
+    Listener* w2 = make("w2");
+    dispatcher->addEventListener("Tapped", r1->callback, true);
+    dispatcher->addEventListener("Tapped", w1->callback);
+    dispatcher->addEventListener("Tapped", r2->callback, true);
+    dispatcher->addEventListener("Tapped", w2->callback);
+    dispatcher->addEventListener("tapped", w2->callback);
+    dispatch("Tapped");
+    EXPECT_EQ((std::vector<std::string>{"w1:Tapped", "w2:Tapped", "r1:Tapped", "r2:Tapped"}), log);
+}
+
+TEST_F(Events, DuplicatesAreCalledTwiceAndRemovedOneAtATime)
+{
+    Listener* l = make("l");
+    dispatcher->addEventListener("Tapped", l->callback);
+    dispatcher->addEventListener("Tapped", l->callback);
+    dispatch("Tapped");
+    EXPECT_EQ(2u, log.size());
+    dispatcher->removeEventListener("Tapped", l->callback);
+    EXPECT_TRUE(dispatcher->hasEventListener("Tapped", l->callback));
+    dispatcher->removeEventListener("Other", l->callback); // never added under that type: nothing changes
+    dispatch("Tapped");
+    EXPECT_EQ(3u, log.size());
+}
+
+TEST_F(Events, ListenerAddedDuringDispatchWaitsForTheNextOne)
+{
+    Listener* first = make("first");
+    Listener* added = make("added");
+    first->action = [&](Event&) { dispatcher->addEventListener("Tapped", added->callback); };
+    dispatcher->addEventListener("Tapped", first->callback);
+    dispatch("Tapped");
+    EXPECT_EQ((std::vector<std::string>{"first:Tapped"}), log);
+    first->action = nullptr;
+    dispatch("Tapped");
+    EXPECT_EQ(3u, log.size());
+}
+
+TEST_F(Events, RemovedDuringDispatchStillRunsThenIsGone)
+{
+    Listener* first = make("first");
+    Listener* second = make("second");
+    first->action = [&](Event&) { dispatcher->removeEventListener("Tapped", second->callback); };
+    dispatcher->addEventListener("Tapped", first->callback);
+    dispatcher->addEventListener("Tapped", second->callback);
+    dispatch("Tapped");
+    EXPECT_EQ((std::vector<std::string>{"first:Tapped", "second:Tapped"}), log);
+    dispatch("Tapped");
+    EXPECT_EQ(3u, log.size());
+}
+
+TEST_F(Events, DeadWeakCallbackIsPurgedAndSkipped)
+{
+    Listener* l = make("l");
+    dispatcher->addEventListener("Tapped", l->callback);
+    l->callback = nullptr;
+    dispatch("Tapped");
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(0u, dispatcher->getListenerCount());
+}
+
+TEST_F(Events, RemoveAllOfOneTypeKeepsOthersInOrder)
+{
+    Listener* a = make("a");
+    Listener* b = make("b");
+    dispatcher->addEventListener("X", a->callback);
+    dispatcher->addEventListener("Y", a->callback, true);
+    dispatcher->addEventListener("X", b->callback, true);
+    dispatcher->addEventListener("Y", b->callback);
+    dispatcher->removeEventListeners("X");
+    dispatch("Y");
+    EXPECT_EQ((std::vector<std::string>{"b:Y", "a:Y"}), log);
+}
+
+TEST_F(Events, RetainedListenerKeepsTargetAliveUntilRemoved)
+{
+    std::vector<std::string> own;
+    Listener* l = new Listener("kept", &own);
+    Object::WeakPtr watch(l);
+    Callback<Listener>::Ptr callback = l->callback;
+    dispatcher->addEventListener("Tapped", callback, true);
+    callback = nullptr;
+    EXPECT_TRUE(watch); // held through the callback
+    Event tapped("Tapped");
+    dispatcher->dispatchEvent(tapped);
+    EXPECT_EQ(1u, own.size());
+    // The listener owns its callback and the retained callback holds the listener: removing releases both.
+    dispatcher->removeEventListener("Tapped", static_cast<Listener*>(watch.get())->callback);
+    EXPECT_FALSE(watch);
+}
+
+TEST_F(Events, HandlerDroppingEverythingDuringDispatchIsSafe)
+{
+    Listener* l = make("l");
+    l->action = [&](Event&) {
+        listeners.clear();   // the handler's own object goes
+        dispatcher = nullptr; // and the last reference to the dispatcher
+    };
+    Listener* after = make("after");
+    dispatcher->addEventListener("Tapped", l->callback);
+    dispatcher->addEventListener("Tapped", after->callback);
+    EventDispatcher* raw = dispatcher.get();
+    Event tapped("Tapped", raw, raw);
+    raw->dispatchEvent(tapped);
+    EXPECT_EQ((std::vector<std::string>{"l:Tapped"}), log); // "after" died before its turn
+}
+
+TEST_F(Events, ListenerOfAnotherEventClassIsNotCalledAndNullIsIgnored)
+{
+    SmartPtr<TouchListener> t(new TouchListener());
+    Callback<TouchListener, TouchEvent>::Ptr callback(
+        new Callback<TouchListener, TouchEvent>("onTouch", t.get(), &TouchListener::onTouch));
+    dispatcher->addEventListener("TouchBegin", callback);
+    dispatcher->addEventListener("TouchBegin", nullptr);
+    dispatch("TouchBegin"); // a plain Event
+    EXPECT_EQ(0, t->calls);
+    TouchEvent touch("TouchBegin");
+    dispatcher->dispatchEvent(touch);
+    EXPECT_EQ(1, t->calls);
+    EXPECT_STREQ("CallbackFunctionAbstract", callback->getClassName());
+    EXPECT_FALSE(callback->isRegistered());
+}
+
+} // namespace
