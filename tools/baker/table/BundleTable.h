@@ -36,6 +36,10 @@ struct BundleFile
     int channels = 0;   // sounds: 1 mono, 2 stereo
     bool loop = false;  // sounds: seamless loop
     const char* description = ""; // what it shows or sounds like
+    // Asset catalogue ("assets.xml"): the asset class of this file's entry, or null when the
+    // engine finds the file by name alone (textures and sounds need no entry).
+    const char* assetClass = nullptr;
+    const char* metricsFile = nullptr; // fonts: the glyph-width file the entry names
 };
 
 // Every file, in group order.

@@ -1,0 +1,20 @@
+#pragma once
+// The start-up data files, as text.
+#include <string>
+
+namespace Bake
+{
+
+// "assets.xml": one catalogue entry per bundle file whose row names an asset class.
+std::string assetsXml();
+// "appConfig.xml": renderers in order of preference, frame rate, stage and window size.
+std::string appConfigXml();
+// "config.xml": the tuning values of the layout table.
+std::string configXml();
+
+// Shortest text that reads back as the same float ("17.52174", "-201", "0.35").
+std::string numberText(float value);
+// Escapes the five XML special characters.
+std::string xmlEscape(const std::string& text);
+
+} // namespace Bake
