@@ -1,9 +1,6 @@
 // Entry point of a bake group program: bake_<group> <bundle folder> <proof folder>
 #include "common/Baker.h"
 
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -19,11 +16,7 @@ int main(int argc, char** argv)
     std::error_code error;
     std::filesystem::create_directories(context.bundleDir, error);
     std::filesystem::create_directories(context.proofDir, error);
-    const bool baked = Bake::bakeGroup(context);
-    // Drop cairo's and fontconfig's caches so leak checkers see a clean exit.
-    cairo_debug_reset_static_data();
-    FcFini();
-    if (!baked)
+    if (!Bake::bakeGroup(context))
     {
         std::fprintf(stderr, "ERROR: baking group '%s' failed\n", BAKER_GROUP_NAME);
         return 1;
