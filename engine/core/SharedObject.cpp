@@ -1,0 +1,92 @@
+#include "engine/core/SharedObject.h"
+
+#include "engine/core/Platform.h"
+#include "engine/core/Property.h"
+
+#include <vector>
+
+namespace Weft
+{
+
+WEFT_CLASS(SharedObject, Object)
+void SharedObject::bindClass(ClassInfo&)
+{
+}
+
+SharedObject::Node& SharedObject::Node::resetChild(const std::string& key)
+{
+    Node& child = m_children[key];
+    child.clear();
+    return child;
+}
+
+void SharedObject::Node::clear()
+{
+    m_values.clear();
+    m_children.clear();
+}
+
+void SharedObject::Node::readFromStore()
+{
+    std::map<std::string, std::string> values;
+    Platform::storeReadValues(values);
+    for (const auto& pair : values)
+        setValue(pair.first, pair.second);
+
+    std::vector<std::string> childNames;
+    Platform::storeReadChildNames(childNames);
+    for (const std::string& name : childNames)
+    {
+        Node& child = resetChild(name);
+        if (Platform::storeOpenForRead(name))
+        {
+            child.readFromStore();
+            Platform::storeClose();
+        }
+    }
+}
+
+void SharedObject::Node::writeToStore() const
+{
+    Platform::storeWriteValues(m_values);
+    for (const auto& pair : m_children)
+    {
+        Platform::storeBeginWrite();
+        pair.second.writeToStore();
+        Platform::storeEndWrite(pair.first);
+    }
+}
+
+SharedObject::SharedObject(const std::string& name) : Object(name, true)
+{
+}
+
+SharedObject::~SharedObject()
+{
+    flush();
+}
+
+SharedObject::Ptr SharedObject::getLocal(const std::string& name)
+{
+    Ptr object(new SharedObject(name));
+    if (Platform::storeOpenForRead(name))
+    {
+        object->m_root.readFromStore();
+        Platform::storeClose();
+    }
+    return object;
+}
+
+void SharedObject::clear()
+{
+    m_root.clear();
+}
+
+void SharedObject::flush()
+{
+    Platform::storeBeginWrite();
+    m_root.writeToStore();
+    Platform::storeEndWrite(getName());
+}
+
+} // namespace Weft

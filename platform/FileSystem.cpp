@@ -1,0 +1,156 @@
+#include "platform/FileSystem.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Weft
+{
+namespace Platform
+{
+namespace FileSystem
+{
+
+ReadResult readRegularFile(const std::string& path, std::string& bytes, std::uint64_t maxBytes)
+{
+    // O_NONBLOCK: opening a FIFO for reading must not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? RR_Missing : RR_Failed;
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+    {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return RR_Failed;
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        ::close(fd);
+        return RR_NotRegular;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
+    {
+        ::close(fd);
+        return RR_TooLarge;
+    }
+
+    std::string contents;
+    ReadResult result = RR_Read;
+    try
+    {
+        contents.reserve(static_cast<size_t>(info.st_size));
+        char buffer[65536];
+        for (;;)
+        {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got == 0)
+                break;
+            if (got < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+                result = RR_Failed;
+                break;
+            }
+            // The file may have grown since fstat.
+            if (contents.size() + static_cast<size_t>(got) > maxBytes)
+            {
+                result = RR_TooLarge;
+                break;
+            }
+            contents.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        errno = ENOMEM;
+        result = RR_Failed;
+    }
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    if (result == RR_Read)
+        bytes.swap(contents);
+    return result;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isDirectory(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string parentOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+bool syncDirectory(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
+
+bool makeDirectories(const std::string& path)
+{
+    if (path.empty())
+    {
+        errno = ENOENT;
+        return false;
+    }
+    if (isDirectory(path))
+        return true;
+    const std::string parent = parentOf(path);
+    if (parent != path && !makeDirectories(parent))
+        return false;
+    if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+        return false;
+    if (!isDirectory(path))
+    {
+        errno = ENOTDIR;
+        return false;
+    }
+    return syncDirectory(parent);
+}
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+} // namespace FileSystem
+} // namespace Platform
+} // namespace Weft

@@ -1,0 +1,265 @@
+#include "platform/ImageDecoder.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <jpeglib.h>
+
+namespace Weft
+{
+namespace Platform
+{
+namespace ImageDecoder
+{
+
+namespace
+{
+bool acceptableSize(std::uint64_t width, std::uint64_t height, std::uint32_t maxSide)
+{
+    return width > 0 && height > 0 && width <= maxSide && height <= maxSide;
+}
+
+bool isPng(const std::string& bytes)
+{
+    return bytes.size() >= 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) == 0;
+}
+
+bool isJpeg(const std::string& bytes)
+{
+    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
+}
+
+void premultiply(std::vector<std::uint8_t>& pixels)
+{
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+    {
+        const unsigned alpha = pixels[i + 3];
+        if (alpha == 255)
+            continue;
+        for (size_t c = 0; c < 3; ++c)
+            pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * alpha + 127) / 255);
+    }
+}
+
+bool decodePng(const std::string& bytes, Image& image, std::uint32_t maxSide)
+{
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+        return false;
+    if (!acceptableSize(png.width, png.height, maxSide))
+    {
+        png_image_free(&png);
+        return false;
+    }
+    image.width = png.width;
+    image.height = png.height;
+    png.format = PNG_FORMAT_RGBA;
+    try
+    {
+        image.pixels.assign(static_cast<size_t>(4) * png.width * png.height, 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        png_image_free(&png);
+        return false;
+    }
+    // finish_read frees the decoder's state whether it succeeds or not.
+    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr))
+    {
+        image.pixels.clear();
+        return false;
+    }
+    premultiply(image.pixels);
+    return true;
+}
+
+// libjpeg reports fatal errors through a callback that must not return: jump back instead.
+struct JpegErrorManager
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void onJpegFatalError(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1);
+}
+
+void onJpegMessage(j_common_ptr)
+{
+    // Corrupt input is handled by the result; the library's messages would only be noise.
+}
+
+// The decoder state lives outside the function that calls setjmp, so nothing it relies on
+// after a jump is one of its own locals.
+struct JpegContext
+{
+    jpeg_decompress_struct info;
+    JpegErrorManager errors;
+};
+
+bool decodeJpegInto(JpegContext& context, const std::string& bytes, Image& image, std::uint32_t maxSide)
+{
+    jpeg_decompress_struct& info = context.info;
+    info.err = jpeg_std_error(&context.errors.manager);
+    context.errors.manager.error_exit = &onJpegFatalError;
+    context.errors.manager.output_message = &onJpegMessage;
+    if (setjmp(context.errors.jump))
+    {
+        jpeg_destroy_decompress(&info);
+        image.pixels.clear();
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
+        !acceptableSize(info.image_width, info.image_height, maxSide))
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    image.width = info.image_width;
+    image.height = info.image_height;
+    // Grey, YCbCr and RGB convert to RGBA; CMYK files are not taken.
+    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    if (info.output_width != image.width || info.output_height != image.height || info.output_components != 4)
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    const size_t rowBytes = static_cast<size_t>(4) * image.width;
+    image.pixels.assign(rowBytes * image.height, 0);
+    while (info.output_scanline < info.output_height)
+    {
+        JSAMPROW row = image.pixels.data() + rowBytes * info.output_scanline;
+        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+            break;
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+bool decodeJpeg(const std::string& bytes, Image& image, std::uint32_t maxSide)
+{
+    JpegContext context;
+    std::memset(&context, 0, sizeof context);
+    try
+    {
+        return decodeJpegInto(context, bytes, image, maxSide);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Only the pixel allocation throws, after the decoder was created.
+        jpeg_destroy_decompress(&context.info);
+        image.pixels.clear();
+        return false;
+    }
+}
+
+// Source position of each target pixel centre on one axis, in 1/256 pixel.
+struct Sample
+{
+    std::uint32_t first;
+    std::uint32_t second;
+    std::uint32_t weight; // of second, 0..255
+};
+
+std::vector<Sample> samplesFor(std::uint32_t source, std::uint32_t target)
+{
+    std::vector<Sample> samples(target);
+    for (std::uint32_t i = 0; i < target; ++i)
+    {
+        const std::int64_t numerator =
+            (2 * static_cast<std::int64_t>(i) + 1) * source * 256 - static_cast<std::int64_t>(target) * 256;
+        std::int64_t position = numerator / (2 * static_cast<std::int64_t>(target));
+        if (position < 0)
+            position = 0;
+        Sample& sample = samples[i];
+        sample.first = static_cast<std::uint32_t>(position >> 8);
+        sample.weight = static_cast<std::uint32_t>(position & 255);
+        if (sample.first >= source - 1)
+        {
+            sample.first = source - 1;
+            sample.weight = 0;
+        }
+        sample.second = sample.weight ? sample.first + 1 : sample.first;
+    }
+    return samples;
+}
+} // namespace
+
+bool decode(const std::string& bytes, Image& image, std::uint32_t maxSide)
+{
+    image = Image();
+    if (isPng(bytes))
+        return decodePng(bytes, image, maxSide);
+    if (isJpeg(bytes))
+        return decodeJpeg(bytes, image, maxSide);
+    return false;
+}
+
+std::uint32_t nextPowerOfTwo(std::uint32_t value)
+{
+    if (value <= 1)
+        return 1;
+    --value;
+    value |= value >> 1;
+    value |= value >> 2;
+    value |= value >> 4;
+    value |= value >> 8;
+    value |= value >> 16;
+    return value + 1;
+}
+
+void stretch(const Image& image, std::uint32_t width, std::uint32_t height, std::uint8_t* target)
+{
+    const size_t sourceRow = static_cast<size_t>(4) * image.width;
+    const size_t targetRow = static_cast<size_t>(4) * width;
+    if (width == image.width && height == image.height)
+    {
+        std::memcpy(target, image.pixels.data(), sourceRow * height);
+        return;
+    }
+    const std::vector<Sample> columns = samplesFor(image.width, width);
+    const std::vector<Sample> rows = samplesFor(image.height, height);
+    const std::uint8_t* source = image.pixels.data();
+    for (std::uint32_t y = 0; y < height; ++y)
+    {
+        const Sample& row = rows[y];
+        const std::uint8_t* upper = source + sourceRow * row.first;
+        const std::uint8_t* lower = source + sourceRow * row.second;
+        std::uint8_t* out = target + targetRow * y;
+        for (std::uint32_t x = 0; x < width; ++x)
+        {
+            const Sample& column = columns[x];
+            const size_t left = static_cast<size_t>(4) * column.first;
+            const size_t right = static_cast<size_t>(4) * column.second;
+            const std::uint32_t wx = column.weight;
+            const std::uint32_t wy = row.weight;
+            for (size_t c = 0; c < 4; ++c)
+            {
+                const std::uint32_t top = upper[left + c] * (256 - wx) + upper[right + c] * wx;
+                const std::uint32_t bottom = lower[left + c] * (256 - wx) + lower[right + c] * wx;
+                const std::uint32_t value = (top * (256 - wy) + bottom * wy + 32768) >> 16;
+                out[static_cast<size_t>(4) * x + c] = static_cast<std::uint8_t>(value);
+            }
+        }
+    }
+}
+
+} // namespace ImageDecoder
+} // namespace Platform
+} // namespace Weft

@@ -1,0 +1,260 @@
+#include "platform/SettingsStore.h"
+
+#include "engine/core/Platform.h"
+#include "platform/FileSystem.h"
+#include "platform/StoreFileFormat.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Weft
+{
+namespace Platform
+{
+
+namespace
+{
+const char* const kFolderName = "settings";
+const char* const kFileSuffix = ".store";
+// Leaves room for the suffix, a temporary suffix and an aside suffix within NAME_MAX (255).
+const size_t kMaxEncodedName = 200;
+// Settings trees are small; a larger file is not one of ours.
+const std::uint64_t kMaxFileBytes = 512ull << 20;
+
+bool isPlainNameByte(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+std::string describeError(int error)
+{
+    return std::strerror(error);
+}
+} // namespace
+
+SettingsStore& SettingsStore::getInstance()
+{
+    // Never destroyed: shared objects released during static destruction still flush.
+    static SettingsStore* s_pStore = new SettingsStore();
+    return *s_pStore;
+}
+
+std::string SettingsStore::getFolder()
+{
+    const std::string documents = getDocumentsDirectory();
+    if (documents.empty())
+        return std::string();
+    return documents + "/" + kFolderName;
+}
+
+std::string SettingsStore::fileNameForKey(const std::string& key)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : key)
+    {
+        if (isPlainNameByte(c))
+        {
+            encoded += static_cast<char>(c);
+        }
+        else
+        {
+            encoded += '%';
+            encoded += hex[c >> 4];
+            encoded += hex[c & 15];
+        }
+    }
+    if (encoded.size() > kMaxEncodedName)
+    {
+        // "~" never appears in a plain encoding, so a shortened name cannot meet one.
+        size_t cut = kMaxEncodedName - 17;
+        if (encoded[cut - 1] == '%')
+            cut -= 1;
+        else if (encoded[cut - 2] == '%')
+            cut -= 2;
+        char digest[17];
+        std::snprintf(digest, sizeof digest, "%016llx",
+                      static_cast<unsigned long long>(StoreFileFormat::fnv1a64(key.data(), key.size())));
+        encoded = encoded.substr(0, cut) + "~" + digest;
+    }
+    return encoded + kFileSuffix;
+}
+
+void SettingsStore::setWriteStepHook(WriteStepHook hook, void* context)
+{
+    m_writeStepHook = hook;
+    m_pWriteStepContext = context;
+}
+
+void SettingsStore::reset()
+{
+    m_pending.clear();
+    s_dictionaryStack.clear();
+}
+
+bool SettingsStore::step(WriteStep writeStep)
+{
+    if (m_writeStepHook && !m_writeStepHook(writeStep, m_pWriteStepContext))
+    {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+bool SettingsStore::moveAside(const std::string& path)
+{
+    for (unsigned attempt = 1; attempt <= 1000; ++attempt)
+    {
+        const std::string aside = path + ".unreadable-" + std::to_string(attempt);
+        // Never replace an earlier aside file.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+        {
+            FileSystem::syncDirectory(FileSystem::parentOf(path));
+            std::cerr << "WARNING: Settings file '" << path << "' could not be read and was moved aside to '"
+                      << aside << "'." << std::endl;
+            return true;
+        }
+        if (errno == EEXIST)
+            continue;
+        if (errno == EINVAL || errno == ENOSYS)
+        {
+            // No RENAME_NOREPLACE on this file system: check first, then rename.
+            struct stat info {};
+            if (::lstat(aside.c_str(), &info) == 0)
+                continue;
+            if (::rename(path.c_str(), aside.c_str()) == 0)
+            {
+                FileSystem::syncDirectory(FileSystem::parentOf(path));
+                std::cerr << "WARNING: Settings file '" << path
+                          << "' could not be read and was moved aside to '" << aside << "'." << std::endl;
+                return true;
+            }
+        }
+        break;
+    }
+    std::cerr << "WARNING: Settings file '" << path << "' could not be read and could not be moved aside ("
+              << describeError(errno) << "); it is left in place and not written over." << std::endl;
+    return false;
+}
+
+bool SettingsStore::readFile(const std::string& path, const std::string& key, StoreDictionaryPtr& dictionary,
+                             bool& wasUnreadable)
+{
+    wasUnreadable = false;
+    std::string bytes;
+    const FileSystem::ReadResult result = FileSystem::readRegularFile(path, bytes, kMaxFileBytes);
+    if (result == FileSystem::RR_Missing)
+        return false;
+    std::string storedKey;
+    StoreDictionaryPtr parsed;
+    if (result == FileSystem::RR_Read && StoreFileFormat::parse(bytes, storedKey, parsed) && storedKey == key)
+    {
+        dictionary = parsed;
+        return true;
+    }
+    wasUnreadable = true;
+    return false;
+}
+
+StoreDictionaryPtr SettingsStore::get(const std::string& key)
+{
+    const std::string folder = getFolder();
+    if (folder.empty())
+        return nullptr;
+    const std::string path = folder + "/" + fileNameForKey(key);
+    const auto pending = m_pending.find(path);
+    if (pending != m_pending.end())
+        return pending->second.dictionary;
+
+    StoreDictionaryPtr dictionary;
+    bool wasUnreadable = false;
+    if (readFile(path, key, dictionary, wasUnreadable))
+        return dictionary;
+    if (wasUnreadable)
+        moveAside(path);
+    return nullptr;
+}
+
+void SettingsStore::set(const std::string& key, const StoreDictionaryPtr& dictionary)
+{
+    const std::string folder = getFolder();
+    if (folder.empty())
+    {
+        std::cerr << "ERROR: There is no user data folder; the settings are not saved." << std::endl;
+        return;
+    }
+    m_pending[folder + "/" + fileNameForKey(key)] = PendingWrite {key, dictionary};
+}
+
+bool SettingsStore::synchronize()
+{
+    bool allWritten = true;
+    for (auto it = m_pending.begin(); it != m_pending.end();)
+    {
+        if (writeFile(FileSystem::parentOf(it->first), it->first, it->second))
+        {
+            it = m_pending.erase(it);
+        }
+        else
+        {
+            std::cerr << "ERROR: Could not write the settings file '" << it->first << "' ("
+                      << describeError(errno) << "); the previous file is kept and the write is retried "
+                      << "at the next flush." << std::endl;
+            allWritten = false;
+            ++it;
+        }
+    }
+    return allWritten;
+}
+
+bool SettingsStore::writeFile(const std::string& folder, const std::string& path, const PendingWrite& write)
+{
+    if (!FileSystem::makeDirectories(folder))
+        return false;
+
+    // Whatever is there and does not parse must survive: move it aside first.
+    StoreDictionaryPtr existing;
+    bool wasUnreadable = false;
+    readFile(path, write.key, existing, wasUnreadable);
+    if (wasUnreadable && !moveAside(path))
+        return false;
+
+    const std::string bytes = StoreFileFormat::write(write.key, *write.dictionary);
+    std::string temporary = path + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(&temporary[0], O_CLOEXEC);
+    if (fd < 0)
+        return false;
+
+    bool written = step(WS_TemporaryCreated) && FileSystem::writeAll(fd, bytes.data(), bytes.size()) &&
+                   step(WS_TemporaryWritten) && ::fsync(fd) == 0 && step(WS_TemporarySynced);
+    int error = errno;
+    if (::close(fd) != 0 && written)
+    {
+        written = false;
+        error = errno;
+    }
+    if (written && (::rename(temporary.c_str(), path.c_str()) != 0 || !step(WS_Renamed)))
+    {
+        written = false;
+        error = errno;
+    }
+    if (!written)
+    {
+        ::unlink(temporary.c_str());
+        errno = error;
+        return false;
+    }
+    // The new file is in place; only its durability is unsure when this fails, and the
+    // retry writes it again.
+    return FileSystem::syncDirectory(folder) && step(WS_FolderSynced);
+}
+
+} // namespace Platform
+} // namespace Weft
