@@ -1,0 +1,230 @@
+// The sound group: renders every sound of the table from its recipe, in parallel, and writes the
+// files, their spectrograms and the listening page.
+#include "common/Baker.h"
+#include "common/ImageIO.h"
+#include "common/Rng.h"
+#include "sounds/Biquad.h"
+#include "sounds/CafFile.h"
+#include "sounds/Dsp.h"
+#include "sounds/Kit.h"
+#include "sounds/ListeningPage.h"
+#include "sounds/LoopSeam.h"
+#include "sounds/SoundRecipe.h"
+#include "sounds/Spectrogram.h"
+#include "table/BundleTable.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <system_error>
+#include <thread>
+
+namespace Bake
+{
+
+namespace Synth
+{
+
+std::vector<SoundRecipe> allSoundRecipes()
+{
+    std::vector<SoundRecipe> all;
+    for (auto group : {ambienceRecipes, impactRecipes, voiceRecipes, machineRecipes, magicRecipes, musicRecipes,
+                       interfaceRecipes})
+    {
+        std::vector<SoundRecipe> recipes = group();
+        all.insert(all.end(), recipes.begin(), recipes.end());
+    }
+    return all;
+}
+
+} // namespace Synth
+
+namespace
+{
+
+using namespace Synth;
+
+constexpr int kMaxThreads = 8;
+// Seams above this ratio of the local sample steps would click.
+constexpr double kSeamLimit = 4.0;
+// Tails quieter than this below the peak are trimmed from one-shot sounds.
+constexpr double kTrimDb = -60.0;
+
+std::string stem(const std::string& fileName)
+{
+    const size_t dot = fileName.rfind('.');
+    return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+// Trailing near-silence cut, DC removed, edges faded so nothing clicks on start or stop.
+void finishOneShot(Clip& clip)
+{
+    for (int c = 0; c < clip.channels(); ++c)
+    {
+        Biquad dcBlock(FilterType::HighPass, 18.0, 0.7);
+        float* s = clip.channel(c);
+        for (size_t i = 0; i < clip.frames(); ++i)
+            s[i] = float(dcBlock.process(s[i]));
+    }
+    const double threshold = clip.peak() * dbToGain(kTrimDb);
+    size_t last = 0;
+    for (int c = 0; c < clip.channels(); ++c)
+        for (size_t i = clip.frames(); i-- > last;)
+            if (std::fabs(clip.channel(c)[i]) > threshold)
+            {
+                last = i;
+                break;
+            }
+    clip.resize(std::min(clip.frames(), last + 1 + framesOf(0.02)));
+    Kit::fadeIn(clip, 0.001);
+    Kit::fadeOut(clip, 0.02);
+}
+
+// A loop keeps every frame; only its mean goes (a constant offset joins seamlessly).
+void finishLoop(Clip& clip)
+{
+    for (int c = 0; c < clip.channels(); ++c)
+    {
+        float* s = clip.channel(c);
+        double mean = 0.0;
+        for (size_t i = 0; i < clip.frames(); ++i)
+            mean += s[i];
+        mean /= double(std::max<size_t>(1, clip.frames()));
+        for (size_t i = 0; i < clip.frames(); ++i)
+            s[i] = float(s[i] - mean);
+    }
+}
+
+struct Outcome
+{
+    bool ok = false;
+    ListeningEntry entry;
+};
+
+Outcome bakeOne(const Context& context, const BundleFile& file, const SoundRecipe& recipe)
+{
+    Outcome outcome;
+    Rng rng{std::string(file.name)};
+    Clip clip = recipe.render(rng);
+    if (clip.channels() != file.channels || clip.frames() == 0)
+    {
+        std::fprintf(stderr, "%s: recipe gave %d channels, %zu frames; the table wants %d channels\n", file.name,
+                     clip.channels(), clip.frames(), file.channels);
+        return outcome;
+    }
+    if (!recipe.asRendered)
+    {
+        if (file.loop)
+            finishLoop(clip);
+        else
+            finishOneShot(clip);
+    }
+    const double peak = clip.peak();
+    if (!(peak > 0.0) || !std::isfinite(peak) || (recipe.asRendered && peak > 1.0))
+    {
+        std::fprintf(stderr, "%s: recipe gave silence, clipping or non-finite samples (peak %g)\n", file.name, peak);
+        return outcome;
+    }
+    if (!recipe.asRendered)
+        clip.scale(recipe.peak / peak);
+    if (file.loop)
+    {
+        const double seam = LoopSeam::seamRatio(clip);
+        if (seam > kSeamLimit)
+            std::fprintf(stderr, "warning: %s: loop seam jumps %.1f times the local step\n", file.name, seam);
+    }
+    if (!CafFile::write(context.bundlePath(file.name), clip))
+        return outcome;
+
+    ListeningEntry& entry = outcome.entry;
+    entry.fileName = file.name;
+    entry.description = file.description;
+    entry.pictureName = "sounds/" + stem(file.name) + ".png";
+    entry.channels = clip.channels();
+    entry.loop = file.loop;
+    entry.seconds = clip.seconds();
+    entry.peakDb = 20.0 * std::log10(clip.peak());
+    entry.rmsDb = 20.0 * std::log10(std::max(clip.rms(), 1e-9));
+    outcome.ok = writePng(context.proofPath(entry.pictureName), Spectrogram::render(clip));
+    return outcome;
+}
+
+} // namespace
+
+bool bakeGroup(const Context& context)
+{
+    const std::vector<BundleFile> files = bundleGroup("sounds");
+    std::map<std::string, SoundRecipe> recipes;
+    for (SoundRecipe& recipe : allSoundRecipes())
+        recipes.emplace(recipe.name, recipe);
+
+    bool ok = true;
+    std::vector<const SoundRecipe*> plan;
+    for (const BundleFile& file : files)
+    {
+        auto found = recipes.find(stem(file.name));
+        if (found == recipes.end())
+        {
+            std::fprintf(stderr, "%s: no recipe\n", file.name);
+            ok = false;
+        }
+        plan.push_back(found == recipes.end() ? nullptr : &found->second);
+    }
+    for (const auto& [name, recipe] : recipes)
+        if (!findBundleFile(name + ".caf"))
+        {
+            std::fprintf(stderr, "recipe '%s' has no row in the bundle table\n", name.c_str());
+            ok = false;
+        }
+
+    std::error_code error;
+    std::filesystem::create_directories(context.proofPath("sounds"), error);
+
+    // Each sound draws only on its own generator, so the order the threads take them in does not
+    // change a byte.
+    std::vector<Outcome> outcomes(files.size());
+    std::atomic<size_t> next{0};
+    auto worker = [&]() {
+        for (size_t i = next++; i < files.size(); i = next++)
+            if (plan[i])
+                outcomes[i] = bakeOne(context, files[i], *plan[i]);
+    };
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threadCount = std::min<size_t>({size_t(kMaxThreads), size_t(hardware), files.size()});
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < threadCount; ++t)
+        threads.emplace_back(worker);
+    worker();
+    for (std::thread& thread : threads)
+        thread.join();
+
+    std::vector<ListeningEntry> entries;
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        if (!outcomes[i].ok)
+        {
+            if (plan[i])
+                std::fprintf(stderr, "%s: not baked\n", files[i].name);
+            ok = false;
+            continue;
+        }
+        entries.push_back(outcomes[i].entry);
+    }
+
+    std::filesystem::path bundleLink =
+        std::filesystem::relative(std::filesystem::absolute(context.bundleDir, error),
+                                  std::filesystem::absolute(context.proofDir, error), error);
+    if (error || bundleLink.empty())
+        bundleLink = std::filesystem::absolute(context.bundleDir, error);
+    if (!ListeningPage::write(context.proofPath("sounds.html"), bundleLink.generic_string(), entries))
+    {
+        std::fprintf(stderr, "cannot write the listening page\n");
+        ok = false;
+    }
+    return ok;
+}
+
+} // namespace Bake
