@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 namespace Bake
 {
@@ -285,6 +287,9 @@ GlyphBitmap Lettering::renderLine(const std::string& utf8) const
 cairo_font_face_t* Lettering::cairoFace(Typeface face)
 {
     // FreeType objects and cairo faces live as long as the process: cairo keeps using them.
+    // Groups letter from several threads: the first fill of the cache is guarded.
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
     static FT_Library library = nullptr;
     static std::map<Typeface, cairo_font_face_t*> faces;
     auto found = faces.find(face);
