@@ -14,7 +14,9 @@ public:
     static P s_pInstance;
 
 protected:
-    Singleton() { s_pInstance = static_cast<T*>(this); }
+    // Runs while T is still being built (its other bases may already be): the sanitizer's
+    // dynamic-type check of this downcast cannot see the T under construction.
+    __attribute__((no_sanitize("vptr"))) Singleton() { s_pInstance = static_cast<T*>(this); }
     ~Singleton()
     {
         if (static_cast<T*>(s_pInstance) == static_cast<T*>(this))

@@ -15,7 +15,8 @@ void Accomplishment::bindClass(Weft::ClassInfo&)
 {
 }
 
-Accomplishment::Accomplishment(const std::string& name, int priority) : Weft::Object(name, true), m_priority(priority)
+Accomplishment::Accomplishment(const std::string& name, int priority)
+    : Weft::Object(name, true), m_priority(priority)
 {
 }
 

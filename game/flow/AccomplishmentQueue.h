@@ -1,0 +1,36 @@
+#pragma once
+// The pending presentations of accomplishments, taken up by the front end the next time it
+// shows. The game stage owns the one queue; progress rules reach it through queueAccomplishment.
+#include "engine/core/Object.h"
+#include "engine/core/Singleton.h"
+#include "game/flow/Accomplishment.h"
+
+#include <vector>
+
+namespace Gravelkeep
+{
+
+class AccomplishmentQueue : public Weft::Object, public Weft::Singleton<AccomplishmentQueue>
+{
+    WEFT_DECLARE_CLASS(AccomplishmentQueue)
+public:
+    // The newest queue is the one queueAccomplishment fills, until it ends.
+    explicit AccomplishmentQueue(const std::string& name = s_defaultName);
+    ~AccomplishmentQueue() override;
+
+    // Keeps a strong reference; null is ignored.
+    void queue(const Accomplishment::Ptr& accomplishment);
+    // Hands over every pending accomplishment in ascending order of priority (equal priorities
+    // in the order queued) and empties the queue.
+    std::vector<Accomplishment::Ptr> takeInPriorityOrder();
+    const std::vector<Accomplishment::Ptr>& getPending() const { return m_pending; }
+    void clear() { m_pending.clear(); }
+
+private:
+    std::vector<Accomplishment::Ptr> m_pending;
+};
+
+// Appends to the current queue; dropped when there is none.
+void queueAccomplishment(const Accomplishment::Ptr& accomplishment);
+
+} // namespace Gravelkeep
