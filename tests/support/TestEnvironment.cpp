@@ -13,6 +13,9 @@ struct TestEnvironment
         setenv("ALSOFT_DRIVERS", "null", 0);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Mesa's software rasteriser without worker threads: the leak checker's stop-the-world at
+        // exit can crash on threads that are still being torn down.
+        setenv("LP_NUM_THREADS", "0", 0);
         // Never the real user data: a fresh folder per test process unless one is given.
         if (!std::getenv("WEFT_USER_DATA_DIR"))
         {
