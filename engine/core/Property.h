@@ -47,16 +47,11 @@ private:
     int32_t m_memberOffset;
 };
 
+// The optional declared default of one member (or of every element of a fixed array).
 template <class T>
-class Property : public PropertyAbstract
+class DeclaredDefault
 {
 public:
-    using PropertyAbstract::PropertyAbstract;
-
-    // The member inside an object of the declaring class (or a class derived from it).
-    virtual T& member(Object* object) const = 0;
-    const T& member(const Object* object) const { return member(const_cast<Object*>(object)); }
-
     void setDefault(const T& value)
     {
         m_defaultValue = value;
@@ -65,13 +60,14 @@ public:
     bool hasDefault() const { return m_hasDefaultValue; }
     const T& getDefault() const { return m_defaultValue; }
 
-    void setDefaultFromString(const std::string& text) override
+protected:
+    void readDefault(const std::string& text)
     {
         m_hasDefaultValue = !text.empty();
         if (m_hasDefaultValue)
             readValue(text, m_defaultValue);
     }
-    std::string getDefaultAsString() const override
+    std::string writeDefault() const
     {
         if (!m_hasDefaultValue)
             return std::string();
@@ -79,10 +75,43 @@ public:
         writeValue(out, m_defaultValue);
         return out.str();
     }
+    // Copies the default into raw storage when T allows a plain byte copy.
+    void copyDefaultTo(void* storage, int32_t offset, size_t count) const
+    {
+        if constexpr (std::is_trivially_copyable<T>::value)
+        {
+            if (m_hasDefaultValue)
+                for (size_t i = 0; i < count; ++i)
+                    std::memcpy(static_cast<char*>(storage) + offset + i * sizeof(T), &m_defaultValue, sizeof(T));
+        }
+        else
+        {
+            (void)storage;
+            (void)offset;
+            (void)count;
+        }
+    }
+
+    T m_defaultValue{};
+    bool m_hasDefaultValue = false;
+};
+
+template <class T>
+class Property : public PropertyAbstract, public DeclaredDefault<T>
+{
+public:
+    using PropertyAbstract::PropertyAbstract;
+
+    // The member inside an object of the declaring class (or a class derived from it).
+    virtual T& member(Object* object) const = 0;
+    const T& member(const Object* object) const { return member(const_cast<Object*>(object)); }
+
+    void setDefaultFromString(const std::string& text) override { this->readDefault(text); }
+    std::string getDefaultAsString() const override { return this->writeDefault(); }
     void applyDefault(Object* object) const override
     {
-        if (m_hasDefaultValue)
-            member(object) = m_defaultValue;
+        if (this->m_hasDefaultValue)
+            member(object) = this->m_defaultValue;
     }
     std::string getValueAsString(const Object* object) const override
     {
@@ -94,22 +123,7 @@ public:
     {
         readValue(text, member(object));
     }
-    void applyDefaultToStorage(void* storage) const override
-    {
-        if constexpr (std::is_trivially_copyable<T>::value)
-        {
-            if (m_hasDefaultValue)
-                std::memcpy(static_cast<char*>(storage) + getMemberOffset(), &m_defaultValue, sizeof(T));
-        }
-        else
-        {
-            (void)storage;
-        }
-    }
-
-private:
-    T m_defaultValue{};
-    bool m_hasDefaultValue = false;
+    void applyDefaultToStorage(void* storage) const override { this->copyDefaultTo(storage, getMemberOffset(), 1); }
 };
 
 template <class C, class T>
@@ -129,39 +143,22 @@ private:
 
 // A fixed array of N elements: one default for every element, the list text form.
 template <class T, size_t N>
-class PropertyArray : public PropertyAbstract
+class PropertyArray : public PropertyAbstract, public DeclaredDefault<T>
 {
 public:
     using PropertyAbstract::PropertyAbstract;
 
     virtual T* elements(Object* object) const = 0;
 
-    void setDefault(const T& value)
-    {
-        m_defaultValue = value;
-        m_hasDefaultValue = true;
-    }
-    void setDefaultFromString(const std::string& text) override
-    {
-        m_hasDefaultValue = !text.empty();
-        if (m_hasDefaultValue)
-            readValue(text, m_defaultValue);
-    }
-    std::string getDefaultAsString() const override
-    {
-        if (!m_hasDefaultValue)
-            return std::string();
-        std::ostringstream out;
-        writeValue(out, m_defaultValue);
-        return out.str();
-    }
+    void setDefaultFromString(const std::string& text) override { this->readDefault(text); }
+    std::string getDefaultAsString() const override { return this->writeDefault(); }
     void applyDefault(Object* object) const override
     {
-        if (!m_hasDefaultValue)
+        if (!this->m_hasDefaultValue)
             return;
         T* array = elements(object);
         for (size_t i = 0; i < N; ++i)
-            array[i] = m_defaultValue;
+            array[i] = this->m_defaultValue;
     }
     std::string getValueAsString(const Object* object) const override
     {
@@ -179,24 +176,7 @@ public:
         for (size_t i = 0; i < N && i < read.size(); ++i)
             array[i] = read[i];
     }
-    void applyDefaultToStorage(void* storage) const override
-    {
-        if constexpr (std::is_trivially_copyable<T>::value)
-        {
-            if (m_hasDefaultValue)
-                for (size_t i = 0; i < N; ++i)
-                    std::memcpy(static_cast<char*>(storage) + getMemberOffset() + i * sizeof(T), &m_defaultValue,
-                                sizeof(T));
-        }
-        else
-        {
-            (void)storage;
-        }
-    }
-
-private:
-    T m_defaultValue{};
-    bool m_hasDefaultValue = false;
+    void applyDefaultToStorage(void* storage) const override { this->copyDefaultTo(storage, getMemberOffset(), N); }
 };
 
 template <class C, class T, size_t N>

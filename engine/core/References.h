@@ -29,43 +29,52 @@ inline void notePending(const ObjectID& id, const void* target)
 }
 } // namespace detail
 
+namespace detail
+{
+// Strong and weak members differ only in ownership: the same resolving, pending record and text.
+template <class T, class Member>
+bool resolveInto(const ObjectID& id, Member& member)
+{
+    member = resolveAs<T>(id);
+    if (!member)
+        notePending(id, &member);
+    return member.get() != nullptr;
+}
+
+// "null" leaves the member as it was; anything else replaces it, with null when it does not resolve.
+template <class T, class Member>
+std::istream& readReference(std::istream& in, Member& member)
+{
+    ObjectID id;
+    in >> id;
+    if (!id.isNull())
+        resolveInto<T>(id, member);
+    return in;
+}
+} // namespace detail
+
 template <class T>
 bool resolveReference(const ObjectID& id, SmartPtr<T>& member)
 {
-    member = detail::resolveAs<T>(id);
-    if (!member)
-        detail::notePending(id, &member);
-    return member.get() != nullptr;
+    return detail::resolveInto<T>(id, member);
 }
 
 template <class T>
 bool resolveReference(const ObjectID& id, WeakPtr<T>& member)
 {
-    member = detail::resolveAs<T>(id);
-    if (!member)
-        detail::notePending(id, &member);
-    return member.get() != nullptr;
+    return detail::resolveInto<T>(id, member);
 }
 
-// "null" leaves the member as it was; anything else replaces it, with null when it does not resolve.
 template <class T>
 std::istream& operator>>(std::istream& in, SmartPtr<T>& member)
 {
-    ObjectID id;
-    in >> id;
-    if (!id.isNull())
-        resolveReference(id, member);
-    return in;
+    return detail::readReference<T>(in, member);
 }
 
 template <class T>
 std::istream& operator>>(std::istream& in, WeakPtr<T>& member)
 {
-    ObjectID id;
-    in >> id;
-    if (!id.isNull())
-        resolveReference(id, member);
-    return in;
+    return detail::readReference<T>(in, member);
 }
 
 template <class T>
