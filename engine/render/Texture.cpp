@@ -1,20 +1,64 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/Platform.h"
 #include "engine/core/Property.h"
+#include "engine/render/Renderer.h"
+
+#include <GLES2/gl2.h>
 
 namespace Weft
 {
 
 WEFT_CLASS(Texture, Asset)
-void Texture::bindClass(ClassInfo&)
-{
-}
+void Texture::bindClass(ClassInfo&) {}
 
-Texture::Texture(const std::string& name) : Asset(name)
+// The renderer skips a bindTexture of the texture it has recorded for a unit, so the GL binding
+// must stay what the record says. The texture that was bound is bound again afterwards; when it
+// was none, or was this texture's own name just deleted, the new name stays, which is what a
+// record of this texture needs.
+class Texture::BindingScope
 {
-}
+public:
+    explicit BindingScope(uint32_t name) : m_name(name)
+    {
+        GLint previous = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        m_previous = static_cast<uint32_t>(previous);
+        bind(name);
+    }
+    ~BindingScope()
+    {
+        if (m_previous != 0 && m_previous != m_name && glIsTexture(m_previous))
+            bind(m_previous);
+    }
+    BindingScope(const BindingScope&) = delete;
+    BindingScope& operator=(const BindingScope&) = delete;
 
-Texture::~Texture() = default;
+private:
+    static void bind(uint32_t name)
+    {
+        // On whichever unit is active; textures are only ever drawn from unit 0.
+        if (Renderer* renderer = Renderer::getInstance())
+            renderer->bindTextureName(name, 0);
+        else
+            glBindTexture(GL_TEXTURE_2D, name);
+    }
+
+    uint32_t m_name;
+    uint32_t m_previous = 0;
+};
+
+Texture::Texture(const std::string& name) : Asset(name) {}
+
+Texture::~Texture()
+{
+    if (m_textureName != 0)
+    {
+        const GLuint name = m_textureName;
+        glDeleteTextures(1, &name);
+        m_textureName = 0;
+    }
+}
 
 size_t Texture::getMemorySize() const
 {
@@ -24,6 +68,61 @@ size_t Texture::getMemorySize() const
 float Texture::getLoadProgress() const
 {
     return m_textureName != 0 ? 1.0f : 0.0f;
+}
+
+void Texture::loadFromFile(const std::string& path, Color colorKey)
+{
+    if (m_textureName != 0)
+    {
+        const GLuint name = m_textureName;
+        glDeleteTextures(1, &name);
+        m_textureName = 0;
+    }
+    Platform::getImageSize(path.c_str(), m_imageWidth, m_imageHeight);
+    uint32_t bitsPerPixel = 0;
+    uint32_t bytesPerPixel = 0;
+    // Writes the storage size only when it gives pixels; otherwise the old size stays.
+    uint8_t* pixels = Platform::loadImagePixels(path.c_str(), m_width, m_height, bitsPerPixel, bytesPerPixel);
+    if (pixels)
+        applyColorKey(pixels, m_width * m_height, colorKey);
+    upload(pixels);
+    delete[] pixels;
+}
+
+void Texture::upload(const uint8_t* pixels)
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    m_textureName = name;
+    BindingScope binding(m_textureName);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    setClampToEdge(true);
+}
+
+void Texture::setClampToEdge(bool clamp)
+{
+    BindingScope binding(m_textureName);
+    const GLint mode = clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
+}
+
+void Texture::applyColorKey(uint8_t* pixels, uint32_t count, Color key)
+{
+    if (!pixels || key.value == 0 || count == 0)
+        return;
+    const uint8_t r = static_cast<uint8_t>(key.r());
+    const uint8_t g = static_cast<uint8_t>(key.g());
+    const uint8_t b = static_cast<uint8_t>(key.b());
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint8_t* pixel = pixels + 4 * static_cast<size_t>(i);
+        if (pixel[0] == r && pixel[1] == g && pixel[2] == b)
+            pixel[0] = pixel[1] = pixel[2] = pixel[3] = 0;
+    }
 }
 
 } // namespace Weft

@@ -1,6 +1,10 @@
 #pragma once
-// An image asset drawn at its source image's size over power-of-two GL storage.
+// An image asset: one bundle image decoded into premultiplied RGBA, optionally colour-keyed, and
+// uploaded once as a GL texture whose storage is a power of two on each axis. The image is
+// stretched over the whole storage, so texture coordinates 0 to 1 span the source image, which is
+// drawn at its own size (m_imageWidth by m_imageHeight).
 #include "engine/core/Asset.h"
+#include "engine/core/Color.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,16 +18,37 @@ class Texture : public Asset
     WEFT_DECLARE_CLASS(Texture)
 public:
     explicit Texture(const std::string& name = s_defaultName);
+    // Deletes the GL texture (the context must be current).
     ~Texture() override;
 
+    // Storage texels × 4 bytes.
     size_t getMemorySize() const override;
+    // 1 once a GL texture exists (even one made from an unreadable file), else 0.
     float getLoadProgress() const override;
+
+    // Creates the GL texture from a buffer of the storage size (null: storage without pixels).
+    virtual void upload(const uint8_t* pixels);
+    // (Re)loads from the named bundle image with the colour key (0: none). An unreadable file
+    // gives an image size of 0 by 0 and still a GL texture.
+    virtual void loadFromFile(const std::string& path, Color colorKey);
+
+    // Wrap mode of both axes: true clamps to the edge, false repeats.
+    void setClampToEdge(bool clamp);
+
+    // Every pixel whose R, G and B bytes equal the key's becomes four zero bytes. The key's alpha
+    // is not compared; a key of 0 disables the pass.
+    static void applyColorKey(uint8_t* pixels, uint32_t count, Color key);
 
     uint32_t m_textureName = 0; // GL texture name; 0 while no GL texture exists
     uint32_t m_width = 0;       // storage size in texels (powers of two)
     uint32_t m_height = 0;
     uint32_t m_imageWidth = 0; // source image size in pixels: the size at which it is drawn
     uint32_t m_imageHeight = 0;
+
+private:
+    // Binds this texture for an upload or a parameter change, and afterwards binds again the
+    // texture that was bound, so that the renderer's record of the unit stays true.
+    class BindingScope;
 };
 
 } // namespace Weft

@@ -1,0 +1,275 @@
+#include "engine/render/RendererGL.h"
+
+#include "engine/core/AssetManager.h"
+#include "engine/core/Property.h"
+#include "engine/display/DisplayObject.h"
+#include "engine/render/TextureLoader.h"
+
+#include <GLES/gl.h>
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+
+namespace Weft
+{
+
+WEFT_CLASS_NO_FACTORY(RendererGL, Renderer)
+void RendererGL::bindClass(ClassInfo&) {}
+
+namespace
+{
+const char* const kTextureClass = "Texture";
+
+Renderer::MatrixMode normalisedMode(Renderer::MatrixMode mode)
+{
+    return (mode == Renderer::MM_Projection || mode == Renderer::MM_Texture) ? mode : Renderer::MM_ModelView;
+}
+} // namespace
+
+RendererGL::RendererGL(const std::string& name) : Renderer(name)
+{
+    m_immediateVertices.reserve(kImmediateReserve);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    // The matrix-mode mirror starts at the projection; the ES 1 back end sends it.
+}
+
+RendererGL::~RendererGL()
+{
+    for (uint32_t unit = kTextureUnits; unit-- > 0;)
+        m_boundTextures[unit] = nullptr;
+}
+
+Vector2f RendererGL::getViewportSize() const
+{
+    return Vector2f(static_cast<float>(m_viewport.maxX - m_viewport.minX),
+                    static_cast<float>(m_viewport.maxY - m_viewport.minY));
+}
+
+void RendererGL::setViewport(const Rectangle<int>& r)
+{
+    m_viewport = r;
+    // GL rejects negative sizes; an inverted rectangle is an empty viewport.
+    glViewport(r.minX, r.minY, std::max(0, r.maxX - r.minX), std::max(0, r.maxY - r.minY));
+}
+
+SmartPtr<Texture> RendererGL::loadTexture(const std::string& name, Color colorKey, bool retain)
+{
+    AssetManager* assets = AssetManager::getInstance();
+    if (!assets)
+        return nullptr;
+    if (Asset* existing = assets->findAsset(kTextureClass, name))
+        return dynamic_cast<Texture*>(existing);
+    // Not registered; the asset manager keeps it when it needs it.
+    const SmartPtr<TextureLoader> loader = new TextureLoader(name);
+    loader->setFilePath(name);
+    loader->m_colorKey = colorKey;
+    return dynamic_cast<Texture*>(assets->loadAsset(kTextureClass, name, loader.get(), retain));
+}
+
+Texture* RendererGL::getBoundTexture(uint32_t unit) const
+{
+    return unit < kTextureUnits ? m_boundTextures[unit].get() : nullptr;
+}
+
+uint32_t RendererGL::createVertexBuffer(const std::vector<Vector2f>& vertices)
+{
+    return createBuffer(vertices.data(), 8 * vertices.size());
+}
+
+uint32_t RendererGL::createVertexBuffer(const Vector2f* vertices, size_t count)
+{
+    return createBuffer(vertices, 8 * count);
+}
+
+uint32_t RendererGL::createBuffer(const void* data, size_t bytes)
+{
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    glBindBuffer(GL_ARRAY_BUFFER, name);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+    return name;
+}
+
+void RendererGL::deleteBuffer(uint32_t& buffer)
+{
+    const GLuint name = buffer;
+    glDeleteBuffers(1, &name);
+    // GL gives a deleted name out again: the mirror must not claim a later buffer of that name
+    // is already in use.
+    if (buffer != 0 && buffer == m_boundVertexBuffer)
+        m_boundVertexBuffer = 0;
+    buffer = 0;
+}
+
+void RendererGL::bindTextureName(uint32_t glName, uint32_t)
+{
+    glBindTexture(GL_TEXTURE_2D, glName);
+}
+
+void RendererGL::setTexturedVertexPointer(const void* vertices)
+{
+    setVertexPointer(vertices, getTexturedVertexStructure());
+}
+
+void RendererGL::setVertexPointer(const void* vertices, VertexStructure* structure)
+{
+    // The layout is compared too: one address (the immediate-mode list) may hold either layout.
+    if (vertices == m_pClientVertices && structure == m_pAppliedStructure)
+        return;
+    m_pClientVertices = vertices;
+    m_pAppliedStructure = structure;
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    m_boundVertexBuffer = 0;
+    if (structure)
+        structure->apply(vertices, 0);
+}
+
+void RendererGL::bindVertexBuffer(uint32_t buffer, VertexStructure* structure)
+{
+    if (buffer == m_boundVertexBuffer && m_pClientVertices == nullptr && structure == m_pAppliedStructure)
+        return;
+    m_pClientVertices = nullptr;
+    m_pAppliedStructure = structure;
+    m_boundVertexBuffer = buffer;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (structure)
+        structure->apply(nullptr);
+}
+
+void RendererGL::drawArrays(uint32_t primitiveMode, uint32_t count, uint32_t first)
+{
+    glDrawArrays(primitiveMode, static_cast<GLint>(first), static_cast<GLsizei>(count));
+}
+
+void RendererGL::setBlendEnabled(bool on)
+{
+    if (on == m_isBlendEnabled)
+        return;
+    m_isBlendEnabled = on;
+    if (on)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+}
+
+void RendererGL::begin(uint32_t primitiveMode)
+{
+    m_primitiveMode = primitiveMode;
+    m_vertexFormat = 0;
+    m_immediateVertices.clear();
+}
+
+void RendererGL::vertex(Vector2f position)
+{
+    m_immediateVertices.push_back(position);
+    m_vertexFormat = 2;
+}
+
+void RendererGL::vertex(Vector2f position, Vector2f texCoord)
+{
+    m_immediateVertices.push_back(position);
+    m_immediateVertices.push_back(texCoord);
+    m_vertexFormat = 1;
+}
+
+void RendererGL::end()
+{
+    if (m_immediateVertices.empty())
+        return;
+    const bool textured = m_vertexFormat == 1;
+    const size_t entries = m_immediateVertices.size();
+    const uint32_t count = static_cast<uint32_t>(textured ? entries / 2 : entries);
+    VertexStructure* structure = textured ? getTexturedVertexStructure() : getUntexturedVertexStructure();
+    setVertexPointer(m_immediateVertices.data(), structure);
+    useBuiltInShaderProgram(textured ? 0 : 1);
+    drawArrays(m_primitiveMode, count, 0);
+}
+
+void RendererGL::pushColor()
+{
+    m_colorStack.push_back(m_color);
+}
+
+void RendererGL::popColor()
+{
+    if (m_colorStack.empty())
+        return;
+    m_color = m_colorStack.back();
+    m_colorStack.pop_back();
+    applyColor(m_color, false);
+}
+
+void RendererGL::setColor(Color c)
+{
+    m_color = c;
+    applyColor(c, false);
+}
+
+Color RendererGL::getColor() const
+{
+    return m_color;
+}
+
+void RendererGL::multiplyColor(Color c)
+{
+    m_color = m_color * c;
+    applyColor(m_color, false);
+}
+
+void RendererGL::setAddColor(bool add)
+{
+    if (add == m_isAddColor)
+        return;
+    sendTextureEnvironment(add);
+    m_isAddColor = add;
+}
+
+void RendererGL::clear(Color c)
+{
+    glClearColor(static_cast<float>(c.r()) / 255.0f, static_cast<float>(c.g()) / 255.0f,
+                 static_cast<float>(c.b()) / 255.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void RendererGL::renderDisplayList(DisplayObject* root)
+{
+    loadIdentity(MM_ModelView);
+    if (root)
+        root->render();
+    ++m_nRenderedFrames;
+}
+
+void RendererGL::endRender() {}
+
+void RendererGL::applyColor(Color c, bool force)
+{
+    if (!force && c == m_appliedColor)
+        return;
+    m_appliedColor = c;
+    glColor4ub(static_cast<GLubyte>(c.r()), static_cast<GLubyte>(c.g()), static_cast<GLubyte>(c.b()),
+               static_cast<GLubyte>(c.a()));
+}
+
+void RendererGL::setMatrixMode(MatrixMode mode)
+{
+    mode = normalisedMode(mode);
+    if (mode == m_matrixMode)
+        return;
+    sendMatrixMode(mode);
+    m_matrixMode = mode;
+}
+
+void RendererGL::setActiveTextureUnit(uint32_t unit)
+{
+    if (unit == m_activeTextureUnit)
+        return;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    m_activeTextureUnit = unit;
+}
+
+void RendererGL::sendMatrixMode(MatrixMode) {}
+
+void RendererGL::sendTextureEnvironment(bool) {}
+
+} // namespace Weft

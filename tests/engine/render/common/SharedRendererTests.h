@@ -1,0 +1,563 @@
+#pragma once
+// The behaviour both GL back ends share, as one typed test suite: each back end's executable
+// includes this file once and instantiates the suite for its API version.
+#include "engine/core/AssetManager.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/common/GLRendererFixture.h"
+#include "support/TempResourceDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace WeftRenderTest
+{
+
+template <int Version> struct EsApi
+{
+    static const int kVersion = Version;
+};
+
+template <class Api> class SharedRenderer : public GLRendererTest<Api::kVersion>
+{
+protected:
+    GLint integer(GLenum what)
+    {
+        GLint value = 0;
+        glGetIntegerv(what, &value);
+        return value;
+    }
+    Weft::Texture::Ptr loadQuadrants(const WeftTest::TempResourceDir& dir, const std::string& name,
+                                     const Rgba (&colours)[4])
+    {
+        writeImage(dir, name, 4, 4, quadrantImage(4, 4, colours));
+        return this->renderer().loadTexture(name, Weft::Color(0u), false);
+    }
+};
+
+TYPED_TEST_SUITE_P(SharedRenderer);
+
+TYPED_TEST_P(SharedRenderer, DrawsTheReferenceScene)
+{
+    WeftTest::TempResourceDir dir;
+    drawReferenceScene(this->renderer(), dir);
+    for (const Probe& probe : kSceneProbes)
+        EXPECT_TRUE(pixelNear(pixelX(probe.x), pixelY(probe.y), probe.expected, 1)) << probe.what;
+    writeSceneFile(TypeParam::kVersion, WeftTest::HeadlessGL::readPixels());
+}
+
+TYPED_TEST_P(SharedRenderer, DrawsTheReferenceSceneToTheSamePixelsAsTheOtherBackEnd)
+{
+    const int other = TypeParam::kVersion == 2 ? 1 : 2;
+    const std::vector<uint8_t> theirs = readSceneFile(other);
+    if (theirs.empty())
+        GTEST_SKIP() << "the other back end's executable has not drawn the scene here yet ("
+                     << sceneFileName(other) << ")";
+    WeftTest::TempResourceDir dir;
+    drawReferenceScene(this->renderer(), dir);
+    const std::vector<uint8_t> ours = WeftTest::HeadlessGL::readPixels();
+    ASSERT_EQ(ours.size(), theirs.size());
+    int worst = 0;
+    size_t worstIndex = 0;
+    for (size_t i = 0; i < ours.size(); ++i)
+    {
+        const int d = std::abs(int(ours[i]) - int(theirs[i]));
+        if (d > worst)
+        {
+            worst = d;
+            worstIndex = i;
+        }
+    }
+    EXPECT_LE(worst, 1) << "pixel (" << (worstIndex / 4) % kSize << "," << (worstIndex / 4) / kSize
+                        << ") channel " << worstIndex % 4;
+}
+
+TYPED_TEST_P(SharedRenderer, ClearTakesRedGreenAndBlueWithAlphaZero)
+{
+    const struct
+    {
+        uint32_t colour;
+        Rgba expected;
+    } cases[] = {
+        {0xFF000000u, {0, 0, 0, 0}},
+        {0xFF336699u, {0x33, 0x66, 0x99, 0}},
+        {0x00FFFFFFu, {255, 255, 255, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        this->renderer().clear(Weft::Color(c.colour));
+        EXPECT_TRUE(pixelNear(5, 5, c.expected, 0)) << std::hex << c.colour;
+    }
+}
+
+TYPED_TEST_P(SharedRenderer, ViewportIsStoredAndSentToGL)
+{
+    this->renderer().setViewport(Weft::Rectangle<int>(0, 0, 640, 960));
+    EXPECT_EQ(this->renderer().getViewportSize(), Weft::Vector2f(640, 960));
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 640, 960}));
+
+    this->renderer().setViewport(Weft::Rectangle<int>(10, 20, 50, 60));
+    EXPECT_EQ(this->renderer().getViewportSize(), Weft::Vector2f(40, 40));
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{10, 20, 40, 40}));
+
+    // An inverted rectangle is an empty viewport, not a GL error.
+    this->renderer().setViewport(Weft::Rectangle<int>(30, 30, 10, 10));
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 0);
+    EXPECT_EQ(viewport[3], 0);
+}
+
+TYPED_TEST_P(SharedRenderer, BlendingIsOnAtFirstAndOnlySentWhenItChanges)
+{
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(this->renderer().m_isBlendEnabled);
+    const bool es2 = TypeParam::kVersion == 2;
+    EXPECT_EQ(this->integer(es2 ? GL_BLEND_SRC_RGB : GL_BLEND_SRC), GL_ONE);
+    EXPECT_EQ(this->integer(es2 ? GL_BLEND_DST_RGB : GL_BLEND_DST), GL_ONE_MINUS_SRC_ALPHA);
+
+    // Changed behind the renderer's back: a request that matches the mirror sends nothing.
+    glDisable(GL_BLEND);
+    this->renderer().setBlendEnabled(true);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    glEnable(GL_BLEND);
+    this->renderer().setBlendEnabled(false);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    glEnable(GL_BLEND);
+    this->renderer().setBlendEnabled(false);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    this->renderer().setBlendEnabled(true);
+    EXPECT_TRUE(this->renderer().m_isBlendEnabled);
+}
+
+TYPED_TEST_P(SharedRenderer, ImmediateModeDrawsItsListAtEveryEnd)
+{
+    Weft::RendererGL& r = this->renderer();
+    this->setStageProjection();
+    r.clear(Weft::Color(0xFF000000u));
+    r.bindTexture(nullptr, 0);
+    r.setColor(Weft::Color(0x80800000u)); // premultiplied half red
+
+    r.begin(GL_TRIANGLE_STRIP);
+    const void* source = r.m_pClientVertices;
+    r.end(); // nothing to draw, nothing changed
+    EXPECT_EQ(r.m_pClientVertices, source);
+    EXPECT_TRUE(pixelNear(32, 32, {0, 0, 0, 0}, 0));
+
+    for (const Weft::Vector2f& p :
+         {Weft::Vector2f(-8, -8), Weft::Vector2f(8, -8), Weft::Vector2f(-8, 8), Weft::Vector2f(8, 8)})
+        r.vertex(p);
+    r.end();
+    EXPECT_TRUE(pixelNear(32, 32, {128, 0, 0, 128}, 1));
+    r.end(); // the same list again, blended over the first
+    EXPECT_TRUE(pixelNear(32, 32, {192, 0, 0, 192}, 1));
+    EXPECT_TRUE(pixelNear(2, 2, {0, 0, 0, 0}, 0));
+
+    const size_t room = r.m_immediateVertices.capacity();
+    EXPECT_GE(room, Weft::RendererGL::kImmediateReserve);
+    r.begin(GL_TRIANGLES);
+    EXPECT_TRUE(r.m_immediateVertices.empty());
+    EXPECT_EQ(r.m_immediateVertices.capacity(), room);
+    EXPECT_EQ(r.m_vertexFormat, 0u);
+}
+
+TYPED_TEST_P(SharedRenderer, TexturedImmediateListsDrawTheTexture)
+{
+    WeftTest::TempResourceDir dir;
+    const Rgba green[4] = {{0, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}};
+    const Weft::Texture::Ptr texture = this->loadQuadrants(dir, "green.png", green);
+    Weft::RendererGL& r = this->renderer();
+    this->setStageProjection();
+    r.clear(Weft::Color(0xFF000000u));
+    r.bindTexture(texture, 0);
+    r.useBuiltInShaderProgram(0);
+    r.begin(GL_TRIANGLE_STRIP);
+    r.vertex(Weft::Vector2f(-8, -8), Weft::Vector2f(0, 0));
+    r.vertex(Weft::Vector2f(8, -8), Weft::Vector2f(1, 0));
+    r.vertex(Weft::Vector2f(-8, 8), Weft::Vector2f(0, 1));
+    r.vertex(Weft::Vector2f(8, 8), Weft::Vector2f(1, 1));
+    EXPECT_EQ(r.m_vertexFormat, 1u);
+    r.end();
+    EXPECT_TRUE(pixelNear(32, 32, {0, 255, 0, 255}, 1));
+    EXPECT_TRUE(pixelNear(20, 32, {0, 0, 0, 0}, 0));
+}
+
+TYPED_TEST_P(SharedRenderer, ColourStackMultipliesAndRestores)
+{
+    Weft::RendererGL& r = this->renderer();
+    EXPECT_EQ(r.getColor(), Weft::Color(0xFFFFFFFFu));
+    EXPECT_EQ(r.m_appliedColor, Weft::Color(0xFFFFFFFFu));
+    r.setColor(Weft::Color(0x80402010u));
+    r.multiplyColor(Weft::Color(0xFFFFFFFFu));
+    EXPECT_EQ(r.getColor(), Weft::Color(0x80402010u));
+    r.pushColor();
+    r.multiplyColor(Weft::Color(0u));
+    EXPECT_EQ(r.getColor(), Weft::Color(0u));
+    EXPECT_EQ(r.m_appliedColor, Weft::Color(0u));
+    r.popColor();
+    EXPECT_EQ(r.getColor(), Weft::Color(0x80402010u));
+    EXPECT_EQ(r.m_appliedColor, Weft::Color(0x80402010u));
+    // Nothing pushed: the colour stays.
+    r.popColor();
+    EXPECT_EQ(r.getColor(), Weft::Color(0x80402010u));
+    EXPECT_TRUE(r.m_colorStack.empty());
+}
+
+TYPED_TEST_P(SharedRenderer, LoadTextureGivesTheLoadedTextureOfANameWhateverTheKey)
+{
+    WeftTest::TempResourceDir dir;
+    const Rgba magenta[4] = {{255, 0, 255, 255}, {255, 0, 255, 255}, {255, 0, 255, 255}, {255, 0, 255, 255}};
+    writeImage(dir, "m.png", 4, 4, quadrantImage(4, 4, magenta));
+    Weft::RendererGL& r = this->renderer();
+    const Weft::Texture::Ptr first = r.loadTexture("m.png", Weft::Color(0u), true);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isLoaded());
+    EXPECT_EQ(Weft::AssetManager::getInstance()->getRetainedAssets().size(), 1u);
+    const uint32_t name = first->m_textureName;
+    const Weft::Texture::Ptr again = r.loadTexture("m.png", Weft::Color(0xFFFF00FFu), true);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again->m_textureName, name); // not reloaded, so not keyed
+    EXPECT_EQ(Weft::AssetManager::getInstance()->getRetainedAssets().size(), 1u);
+
+    const Weft::Texture::Ptr missing = r.loadTexture("missing.png", Weft::Color(0u), false);
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(missing->isLoaded());
+    EXPECT_EQ(missing->m_imageWidth, 0u);
+
+    Weft::AssetManager::releaseInstance();
+    this->m_pAssets = nullptr;
+    EXPECT_FALSE(r.loadTexture("m.png", Weft::Color(0u), false));
+}
+
+TYPED_TEST_P(SharedRenderer, TextureStorageIsThePowerOfTwoAndTheImageKeepsItsSize)
+{
+    WeftTest::TempResourceDir dir;
+    const struct
+    {
+        uint32_t width, height, storageWidth, storageHeight;
+    } cases[] = {{100, 60, 128, 64}, {64, 64, 64, 64}, {1, 1, 1, 1}, {3, 17, 4, 32}};
+    for (const auto& c : cases)
+    {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
+        SCOPED_TRACE(name);
+        writeImage(dir, name, c.width, c.height, ImageBytes(size_t(4) * c.width * c.height, 200));
+        Weft::Texture texture("t");
+        texture.loadFromFile(name, Weft::Color(0u));
+        EXPECT_NE(texture.m_textureName, 0u);
+        EXPECT_TRUE(glIsTexture(texture.m_textureName));
+        EXPECT_EQ(texture.m_width, c.storageWidth);
+        EXPECT_EQ(texture.m_height, c.storageHeight);
+        EXPECT_EQ(texture.m_imageWidth, c.width);
+        EXPECT_EQ(texture.m_imageHeight, c.height);
+        EXPECT_EQ(texture.getMemorySize(), size_t(c.storageWidth) * c.storageHeight * 4);
+        EXPECT_EQ(texture.getLoadProgress(), 1.0f);
+    }
+}
+
+TYPED_TEST_P(SharedRenderer, AnUnreadableImageStillMakesAnEmptyLoadedTexture)
+{
+    WeftTest::TempResourceDir dir;
+    dir.writeFile("broken.png", "not an image");
+    Weft::Texture texture("t");
+    EXPECT_EQ(texture.getLoadProgress(), 0.0f);
+    texture.loadFromFile("broken.png", Weft::Color(0xFFFF00FFu));
+    EXPECT_NE(texture.m_textureName, 0u);
+    EXPECT_EQ(texture.getLoadProgress(), 1.0f);
+    EXPECT_TRUE(texture.isLoaded());
+    EXPECT_EQ(texture.m_imageWidth, 0u);
+    EXPECT_EQ(texture.m_imageHeight, 0u);
+    EXPECT_EQ(texture.m_width, 0u);
+
+    // After a good load the storage size stays when the file goes bad.
+    writeImage(dir, "good.png", 8, 8, ImageBytes(4 * 64, 255));
+    texture.loadFromFile("good.png", Weft::Color(0u));
+    texture.loadFromFile("nothing here.png", Weft::Color(0u));
+    EXPECT_EQ(texture.m_width, 8u);
+    EXPECT_EQ(texture.m_height, 8u);
+    EXPECT_EQ(texture.m_imageWidth, 0u);
+}
+
+TYPED_TEST_P(SharedRenderer, LoadingAgainReplacesTheGLTexture)
+{
+    WeftTest::TempResourceDir dir;
+    writeImage(dir, "a.png", 4, 4, ImageBytes(4 * 16, 255));
+    writeImage(dir, "b.png", 8, 2, ImageBytes(4 * 16, 255));
+    Weft::Texture texture("t");
+    texture.loadFromFile("a.png", Weft::Color(0u));
+    const uint32_t first = texture.m_textureName;
+    texture.loadFromFile("b.png", Weft::Color(0u));
+    // GL may give the deleted name out again; otherwise the first one must be gone.
+    if (texture.m_textureName != first)
+    {
+        EXPECT_FALSE(glIsTexture(first));
+    }
+    EXPECT_EQ(texture.m_width, 8u);
+    EXPECT_EQ(texture.m_imageHeight, 2u);
+}
+
+TYPED_TEST_P(SharedRenderer, TexturesClampUnlessSwitchedToRepeat)
+{
+    WeftTest::TempResourceDir dir;
+    writeImage(dir, "a.png", 4, 4, ImageBytes(4 * 16, 255));
+    Weft::Texture texture("t");
+    texture.loadFromFile("a.png", Weft::Color(0u));
+    const auto wrap = [&](GLenum axis) {
+        glBindTexture(GL_TEXTURE_2D, texture.m_textureName);
+        GLint mode = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, axis, &mode);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return mode;
+    };
+    EXPECT_EQ(wrap(GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(wrap(GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
+    texture.setClampToEdge(false);
+    EXPECT_EQ(wrap(GL_TEXTURE_WRAP_S), GL_REPEAT);
+    EXPECT_EQ(wrap(GL_TEXTURE_WRAP_T), GL_REPEAT);
+    texture.setClampToEdge(true);
+    EXPECT_EQ(wrap(GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
+}
+
+TYPED_TEST_P(SharedRenderer, UploadsAndWrapChangesLeaveTheRecordedTextureBound)
+{
+    WeftTest::TempResourceDir dir;
+    const Rgba red[4] = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
+    const Rgba blue[4] = {{0, 0, 255, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}};
+    Weft::RendererGL& r = this->renderer();
+    const Weft::Texture::Ptr shown = this->loadQuadrants(dir, "red.png", red);
+    r.bindTexture(shown, 0);
+    ASSERT_EQ(GLuint(this->integer(GL_TEXTURE_BINDING_2D)), shown->m_textureName);
+
+    // Another texture is loaded and switched to repeat while the red one is recorded.
+    const Weft::Texture::Ptr other = this->loadQuadrants(dir, "blue.png", blue);
+    other->setClampToEdge(false);
+    EXPECT_EQ(r.getBoundTexture(0), shown.get());
+    EXPECT_EQ(GLuint(this->integer(GL_TEXTURE_BINDING_2D)), shown->m_textureName);
+
+    // The recorded texture itself is reloaded: its new name is what GL has bound.
+    shown->loadFromFile("blue.png", Weft::Color(0u));
+    EXPECT_EQ(GLuint(this->integer(GL_TEXTURE_BINDING_2D)), shown->m_textureName);
+
+    // And a draw through the skipped bind shows the right image.
+    this->setStageProjection();
+    r.clear(Weft::Color(0xFF000000u));
+    const Weft::DisplayObjectContainer::Ptr root = new Weft::DisplayObjectContainer("root");
+    root->addChild(new Quad("q", shown, 8));
+    r.renderDisplayList(root);
+    EXPECT_TRUE(pixelNear(32, 32, {0, 0, 255, 255}, 1));
+}
+
+TYPED_TEST_P(SharedRenderer, TextureUnitsRecordWhatWasBound)
+{
+    WeftTest::TempResourceDir dir;
+    const Rgba red[4] = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
+    Weft::RendererGL& r = this->renderer();
+    const Weft::Texture::Ptr texture = this->loadQuadrants(dir, "red.png", red);
+    EXPECT_FALSE(r.hasBoundTexture());
+    r.bindTexture(texture, 0);
+    EXPECT_TRUE(r.hasBoundTexture());
+    EXPECT_EQ(r.getBoundTexture(0), texture.get());
+    EXPECT_GE(texture->getReferenceCount(), 2u); // the record holds it
+    r.bindTexture(texture, 8);                   // no such unit
+    EXPECT_EQ(r.getBoundTexture(8), nullptr);
+    r.bindTexture(nullptr, 0);
+    EXPECT_FALSE(r.hasBoundTexture());
+    glActiveTexture(GL_TEXTURE0);
+}
+
+TYPED_TEST_P(SharedRenderer, VertexSourcesAreOnlyChangedWhenTheyDiffer)
+{
+    Weft::RendererGL& r = this->renderer();
+    const float quad[16] = {};
+    const Weft::Vector2f points[] = {{0, 0}, {1, 0}, {0, 1}};
+    uint32_t buffer = r.createVertexBuffer(points, 3);
+    ASSERT_NE(buffer, 0u);
+
+    r.setTexturedVertexPointer(quad);
+    EXPECT_EQ(this->integer(GL_ARRAY_BUFFER_BINDING), 0);
+    EXPECT_EQ(r.m_pClientVertices, quad);
+    // The same address and layout again: nothing is sent.
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    r.setTexturedVertexPointer(quad);
+    EXPECT_EQ(GLuint(this->integer(GL_ARRAY_BUFFER_BINDING)), buffer);
+    // Another layout at the same address is applied.
+    r.setVertexPointer(quad, r.getUntexturedVertexStructure());
+    EXPECT_EQ(this->integer(GL_ARRAY_BUFFER_BINDING), 0);
+
+    // The buffer that was bound before the client pointer is bound again.
+    r.bindVertexBuffer(buffer, r.getUntexturedVertexStructure());
+    EXPECT_EQ(GLuint(this->integer(GL_ARRAY_BUFFER_BINDING)), buffer);
+    EXPECT_EQ(r.m_pClientVertices, nullptr);
+    EXPECT_EQ(r.m_boundVertexBuffer, buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    r.bindVertexBuffer(buffer, r.getUntexturedVertexStructure());
+    EXPECT_EQ(this->integer(GL_ARRAY_BUFFER_BINDING), 0);
+
+    // A deleted buffer's name may come back for a new buffer, which must then be bound.
+    r.deleteBuffer(buffer);
+    EXPECT_EQ(buffer, 0u);
+    uint32_t next = r.createVertexBuffer(std::vector<Weft::Vector2f>(points, points + 3));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    r.bindVertexBuffer(next, r.getUntexturedVertexStructure());
+    EXPECT_EQ(GLuint(this->integer(GL_ARRAY_BUFFER_BINDING)), next);
+    r.deleteBuffer(next);
+}
+
+TYPED_TEST_P(SharedRenderer, BuffersHoldTheirBytes)
+{
+    Weft::RendererGL& r = this->renderer();
+    const Weft::Vector2f points[] = {{1, 2}, {3, 4}};
+    uint32_t a = r.createVertexBuffer(points, 2);
+    EXPECT_EQ(this->integer(GL_ARRAY_BUFFER_BINDING), GLint(a));
+    GLint size = 0;
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    EXPECT_EQ(size, 16);
+    uint32_t b = r.createBuffer(points, 12);
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    EXPECT_EQ(size, 12);
+    EXPECT_NE(a, b);
+    r.deleteBuffer(a);
+    r.deleteBuffer(b);
+    EXPECT_FALSE(glIsBuffer(b));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+TYPED_TEST_P(SharedRenderer, RenderingADisplayListCountsTheFrameAndResetsTheModelView)
+{
+    Weft::RendererGL& r = this->renderer();
+    r.translate(Weft::Vector2f(5, 5), Weft::Renderer::MM_ModelView);
+    r.renderDisplayList(nullptr);
+    EXPECT_EQ(r.m_nRenderedFrames, 1u);
+    EXPECT_EQ(r.getModelViewMatrix(), Weft::Matrix4f());
+    const Weft::DisplayObjectContainer::Ptr empty = new Weft::DisplayObjectContainer("empty");
+    r.renderDisplayList(empty);
+    EXPECT_EQ(r.m_nRenderedFrames, 2u);
+}
+
+TYPED_TEST_P(SharedRenderer, MatricesFollowThePostMultiplyingOperations)
+{
+    Weft::RendererGL& r = this->renderer();
+    EXPECT_EQ(r.getProjectionMatrix(), Weft::Matrix4f());
+    EXPECT_EQ(r.getModelViewMatrix(), Weft::Matrix4f());
+    EXPECT_EQ(r.getTextureMatrix(), Weft::Matrix4f());
+
+    r.ortho(-240, 240, -160, 160, -1, 1);
+    Weft::Matrix4f p = r.getProjectionMatrix();
+    EXPECT_FLOAT_EQ(p[0], 1.0f / 240.0f);
+    EXPECT_FLOAT_EQ(p[5], -1.0f / 160.0f); // stage y points down
+    EXPECT_FLOAT_EQ(p[10], -1.0f);
+    EXPECT_EQ(p[12], 0.0f);
+    EXPECT_EQ(p[13], 0.0f);
+    EXPECT_EQ(p[14], 0.0f);
+    EXPECT_EQ(p[15], 1.0f);
+
+    r.loadIdentity(Weft::Renderer::MM_Projection);
+    r.ortho(0, 320, 0, 480, -1, 1);
+    p = r.getProjectionMatrix();
+    EXPECT_FLOAT_EQ(p[12], -1.0f);
+    EXPECT_FLOAT_EQ(p[13], 1.0f);
+
+    // Ninety degrees map x onto y: clockwise on the y-down stage.
+    r.rotate(90, Weft::Renderer::MM_ModelView);
+    Weft::Matrix4f m = r.getModelViewMatrix();
+    EXPECT_FLOAT_EQ(m[1], 1.0f);
+    EXPECT_FLOAT_EQ(m[4], -1.0f);
+    EXPECT_NEAR(m[0], 0.0f, 1e-6f);
+    EXPECT_NEAR(m[5], 0.0f, 1e-6f);
+    // A translation after the rotation moves along the turned axes.
+    r.translate(Weft::Vector2f(10, 0), Weft::Renderer::MM_ModelView);
+    m = r.getModelViewMatrix();
+    EXPECT_NEAR(m[12], 0.0f, 1e-5f);
+    EXPECT_NEAR(m[13], 10.0f, 1e-5f);
+    r.scale(Weft::Vector2f(2, 3), Weft::Renderer::MM_ModelView);
+    m = r.getModelViewMatrix();
+    EXPECT_NEAR(m[1], 2.0f, 1e-5f);
+    EXPECT_NEAR(m[4], -3.0f, 1e-5f);
+}
+
+TYPED_TEST_P(SharedRenderer, EachModeHasItsOwnStackAndPopsRestoreExactly)
+{
+    Weft::RendererGL& r = this->renderer();
+    typedef Weft::Renderer R;
+    r.translate(Weft::Vector2f(1, 2), R::MM_ModelView);
+    r.translate(Weft::Vector2f(3, 4), R::MM_Texture);
+    r.scale(Weft::Vector2f(5, 6), R::MM_Projection);
+    const Weft::Matrix4f modelView = r.getModelViewMatrix();
+    const Weft::Matrix4f texture = r.getTextureMatrix();
+    const Weft::Matrix4f projection = r.getProjectionMatrix();
+    EXPECT_EQ(modelView[12], 1.0f);
+    EXPECT_EQ(texture[13], 4.0f);
+    EXPECT_EQ(projection[5], 6.0f);
+
+    for (R::MatrixMode mode : {R::MM_ModelView, R::MM_Texture, R::MM_Projection})
+    {
+        r.pushMatrix(mode);
+        r.rotate(33, mode);
+        r.translate(Weft::Vector2f(7, 7), mode);
+    }
+    // Any other mode acts on the model-view.
+    r.translate(Weft::Vector2f(100, 0), static_cast<R::MatrixMode>(9));
+    EXPECT_NE(r.getModelViewMatrix(), modelView);
+    for (R::MatrixMode mode : {R::MM_ModelView, R::MM_Texture, R::MM_Projection})
+        r.popMatrix(mode);
+    EXPECT_EQ(r.getModelViewMatrix(), modelView);
+    EXPECT_EQ(r.getTextureMatrix(), texture);
+    EXPECT_EQ(r.getProjectionMatrix(), projection);
+    r.loadIdentity(R::MM_Texture);
+    EXPECT_EQ(r.getTextureMatrix(), Weft::Matrix4f());
+    EXPECT_EQ(r.getModelViewMatrix(), modelView);
+}
+
+TYPED_TEST_P(SharedRenderer, UnprojectGivesTheStagePointUnderAFrameBufferPoint)
+{
+    Weft::RendererGL& r = this->renderer();
+    r.setViewport(Weft::Rectangle<int>(0, 0, 640, 960));
+    r.loadIdentity(Weft::Renderer::MM_Projection);
+    r.ortho(-160, 160, -240, 240, -1, 1);
+    const Weft::Vector2f centre = r.unproject(Weft::Vector2f(320, 480));
+    EXPECT_EQ(centre.x, 0.0f);
+    EXPECT_EQ(centre.y, 0.0f);
+    const Weft::Vector2f corner = r.unproject(Weft::Vector2f(0, 0));
+    EXPECT_FLOAT_EQ(corner.x, -160.0f);
+    EXPECT_NEAR(corner.y, 239.99998f, 2e-5f); // bottom left of the y-down stage
+    const Weft::Vector2f top = r.unproject(Weft::Vector2f(640, 960));
+    EXPECT_NEAR(top.x, 160.0f, 1e-4f);
+    EXPECT_NEAR(top.y, -240.0f, 1e-4f);
+    // The model-view plays no part.
+    r.translate(Weft::Vector2f(50, 50), Weft::Renderer::MM_ModelView);
+    EXPECT_EQ(r.unproject(Weft::Vector2f(320, 480)), Weft::Vector2f(0, 0));
+}
+
+TYPED_TEST_P(SharedRenderer, UnprojectFailuresGiveTheStageOrigin)
+{
+    Weft::RendererGL& r = this->renderer();
+    // A minimised window: the viewport is empty.
+    r.setViewport(Weft::Rectangle<int>(0, 0, 0, 0));
+    r.loadIdentity(Weft::Renderer::MM_Projection);
+    r.ortho(-160, 160, -240, 240, -1, 1);
+    EXPECT_EQ(r.unproject(Weft::Vector2f(10, 10)), Weft::Vector2f(0, 0));
+    // A projection that cannot be inverted.
+    r.setViewport(Weft::Rectangle<int>(0, 0, 640, 960));
+    r.scale(Weft::Vector2f(0, 0), Weft::Renderer::MM_Projection);
+    EXPECT_EQ(r.unproject(Weft::Vector2f(10, 10)), Weft::Vector2f(0, 0));
+}
+
+REGISTER_TYPED_TEST_SUITE_P(
+    SharedRenderer, DrawsTheReferenceScene, DrawsTheReferenceSceneToTheSamePixelsAsTheOtherBackEnd,
+    ClearTakesRedGreenAndBlueWithAlphaZero, ViewportIsStoredAndSentToGL,
+    BlendingIsOnAtFirstAndOnlySentWhenItChanges, ImmediateModeDrawsItsListAtEveryEnd,
+    TexturedImmediateListsDrawTheTexture, ColourStackMultipliesAndRestores,
+    LoadTextureGivesTheLoadedTextureOfANameWhateverTheKey,
+    TextureStorageIsThePowerOfTwoAndTheImageKeepsItsSize, AnUnreadableImageStillMakesAnEmptyLoadedTexture,
+    LoadingAgainReplacesTheGLTexture, TexturesClampUnlessSwitchedToRepeat,
+    UploadsAndWrapChangesLeaveTheRecordedTextureBound, TextureUnitsRecordWhatWasBound,
+    VertexSourcesAreOnlyChangedWhenTheyDiffer, BuffersHoldTheirBytes,
+    RenderingADisplayListCountsTheFrameAndResetsTheModelView, MatricesFollowThePostMultiplyingOperations,
+    EachModeHasItsOwnStackAndPopsRestoreExactly, UnprojectGivesTheStagePointUnderAFrameBufferPoint,
+    UnprojectFailuresGiveTheStageOrigin);
+
+} // namespace WeftRenderTest
