@@ -1,5 +1,6 @@
 // The baked shader sources: they compile and link on a headless GLES 2 context with the agreed
 // attribute locations and uniforms, and draw like the fixed-function pipeline in modulate mode.
+#include "support/GLTestSanitizerOptions.h"
 #include "support/HeadlessGL.h"
 
 #include <GLES2/gl2.h>

@@ -1,4 +1,5 @@
 // The behaviour both GL back ends share, on OpenGL ES 1.1.
+#include "support/GLTestSanitizerOptions.h"
 #include "engine/render/common/SharedRendererTests.h"
 
 namespace WeftRenderTest

@@ -1,0 +1,8 @@
+#include "engine/app/ApplicationDelegate.h"
+
+namespace Weft
+{
+
+ApplicationDelegate::~ApplicationDelegate() = default;
+
+} // namespace Weft

@@ -1,0 +1,26 @@
+// The entry point: the application on the stack, run until the platform loop ends, destroyed
+// before returning so every destructor runs.
+#include "engine/app/Application.h"
+#include "game/data/Achievements.h"
+
+namespace
+{
+// The achievements reach the game service through the application, once launching made one.
+Weft::GameServices* applicationGameServices()
+{
+    const Weft::Application* application = Weft::Application::getInstance();
+    return application ? application->getGameServices() : nullptr;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Gravelkeep::Achievements::setGameServicesSource(&applicationGameServices);
+    int result = 0;
+    {
+        Weft::Application application("appConfig.xml");
+        result = application.run(argc, argv);
+    }
+    Gravelkeep::Achievements::setGameServicesSource(nullptr);
+    return result;
+}

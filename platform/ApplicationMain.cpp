@@ -1,0 +1,78 @@
+// The platform's main entry: starts SDL's video, makes the application delegate, launches and
+// runs the main loop. The delegate stays until the application is destroyed.
+#include "engine/app/ApplicationDelegate.h"
+#include "engine/core/Platform.h"
+#include "platform/ShellOptions.h"
+#include "platform/WeftAppDelegate.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace Weft
+{
+namespace Platform
+{
+
+namespace
+{
+WeftAppDelegate* s_pDelegate = nullptr;
+bool s_isVideoStarted = false;
+
+bool startVideo()
+{
+    if (s_isVideoStarted)
+        return true;
+    // Mesa's ES contexts come through EGL, also under X11.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // Touches arrive once: as fingers from touch screens, as the mouse from the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        logLine("ERROR: Could not start the video system: %s", SDL_GetError());
+        return false;
+    }
+    s_isVideoStarted = true;
+    return true;
+}
+} // namespace
+
+int applicationMain(int argc, char** argv, const char* delegateClassName)
+{
+    ShellOptions options;
+    std::string error;
+    if (!ShellOptions::parse(argc, argv, options, error))
+    {
+        logLine("ERROR: %s.", error.c_str());
+        return 2;
+    }
+    if (!delegateClassName || std::strcmp(delegateClassName, "WeftAppDelegate") != 0)
+    {
+        logLine("ERROR: There is no application delegate class '%s'.",
+                delegateClassName ? delegateClassName : "");
+        return 1;
+    }
+    if (!startVideo())
+        return 1;
+    delete s_pDelegate;
+    s_pDelegate = new WeftAppDelegate();
+    if (!s_pDelegate->didFinishLaunching())
+        return 1;
+    return s_pDelegate->runMainLoop(options.maxFrames);
+}
+
+void releaseApplicationShell()
+{
+    delete s_pDelegate;
+    s_pDelegate = nullptr;
+    if (s_isVideoStarted)
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+        s_isVideoStarted = false;
+    }
+}
+
+} // namespace Platform
+} // namespace Weft
