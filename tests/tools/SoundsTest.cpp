@@ -1,5 +1,6 @@
 // The baked sounds in the resource folder: every one the game plays is there, decodes as 16-bit
 // PCM CAF with the channels the table gives, loops join without a click, and levels are sane.
+#include "platform/AudioFileOpenAL.h"
 #include "table/BundleTable.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,6 +37,7 @@ struct Decoded
     int at(size_t frame, int channel) const { return samples[frame * size_t(channels) + size_t(channel)]; }
 };
 
+// The samples come from the game's own audio-file loader; the container format is read beside it.
 Decoded decode(const std::string& fileName)
 {
     Decoded out;
@@ -43,13 +46,22 @@ Decoded decode(const std::string& fileName)
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file)
         return out;
-    out.format = info.format;
-    out.sampleRate = info.samplerate;
-    out.channels = info.channels;
-    out.samples.resize(size_t(info.frames) * size_t(std::max(info.channels, 0)));
-    const sf_count_t read = sf_readf_short(file, out.samples.data(), info.frames);
     sf_close(file);
-    out.ok = read == info.frames && info.frames > 0 && info.channels > 0;
+    out.format = info.format;
+
+    uint64_t size = 0;
+    Weft::AudioFile::Format format = Weft::AudioFile::AF_Stereo16;
+    double sampleRate = 0;
+    uint8_t* data = Weft::AudioFileOpenAL::readWholeFile(path, size, format, sampleRate);
+    out.sampleRate = int(sampleRate);
+    out.channels = format == Weft::AudioFile::AF_Stereo16 ? 2 : format == Weft::AudioFile::AF_Mono16 ? 1 : 0;
+    if (data && out.channels > 0)
+    {
+        out.samples.resize(size_t(size / sizeof(int16_t)));
+        std::memcpy(out.samples.data(), data, out.samples.size() * sizeof(int16_t));
+    }
+    std::free(data);
+    out.ok = !out.samples.empty() && out.frames() == size_t(info.frames) && info.channels == out.channels;
     return out;
 }
 
