@@ -1,4 +1,5 @@
 #include "game/data/PlayerInfo.h"
+#include "game/data/ProgressFixture.h"
 
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/Platform.h"
@@ -56,45 +57,7 @@ void store(const std::string& name, const Node& node)
     Weft::Platform::storeEndWrite(name);
 }
 
-class PlayerInfoTest : public WeftTest::RegistryTest
-{
-protected:
-    void SetUp() override
-    {
-        WeftTest::RegistryTest::SetUp();
-        Achievements::setGameServicesSource(nullptr);
-        Achievements::reset(false);
-    }
-    void TearDown() override
-    {
-        PlayerInfo::releaseInstance();
-        Universe::releaseInstance();
-        m_queue.clear();
-        Achievements::reset(false);
-        WeftTest::RegistryTest::TearDown();
-    }
-
-    Universe& loadCampaign(const char* text)
-    {
-        TiXmlDocument document;
-        document.Parse(text);
-        Universe* universe = new Universe("universe");
-        universe->loadFromXml(document.RootElement());
-        return *universe;
-    }
-    PlayerInfo& makePlayer()
-    {
-        new PlayerInfo("playerInfo");
-        return *PlayerInfo::getInstance();
-    }
-    LevelInfo* castle(size_t continent, size_t area, size_t level)
-    {
-        return Universe::getInstance()->getContinent(continent)->getArea(area)->getLevel(level);
-    }
-
-    WeftTest::TempDataDir m_data;
-    AccomplishmentQueue m_queue;
-};
+using PlayerInfoTest = GravelkeepTest::ProgressTest;
 
 } // namespace
 

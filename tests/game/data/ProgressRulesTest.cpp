@@ -1,4 +1,5 @@
 #include "game/data/PlayerInfo.h"
+#include "game/data/ProgressFixture.h"
 
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/Property.h"
@@ -61,35 +62,14 @@ const char* const kTwoAreas = R"(<universe><continents>
   </object></areas></object>
 </continents></universe>)";
 
-class ProgressRulesTest : public WeftTest::RegistryTest
+class ProgressRulesTest : public GravelkeepTest::ProgressTest
 {
 protected:
-    void SetUp() override
-    {
-        WeftTest::RegistryTest::SetUp();
-        Achievements::setGameServicesSource(nullptr);
-        Achievements::reset(false);
-    }
-    void TearDown() override
-    {
-        PlayerInfo::releaseInstance();
-        Universe::releaseInstance();
-        m_queue.clear();
-        Achievements::reset(false);
-        WeftTest::RegistryTest::TearDown();
-    }
-
     PlayerInfo& start(const char* campaign)
     {
-        TiXmlDocument document;
-        document.Parse(campaign);
-        (new Universe("universe"))->loadFromXml(document.RootElement());
-        new PlayerInfo("playerInfo");
-        return *PlayerInfo::getInstance();
+        loadCampaign(campaign);
+        return makePlayer();
     }
-    Continent* continent(size_t c) { return Universe::getInstance()->getContinent(c); }
-    ContinentArea* area(size_t c, size_t a) { return continent(c)->getArea(a); }
-    LevelInfo* castle(size_t c, size_t a, size_t l) { return area(c, a)->getLevel(l); }
     int64_t progress(int id) { return Achievements::getAchievement(id).m_progress; }
 
     template <class T>
@@ -99,8 +79,6 @@ protected:
         return index < all.size() ? dynamic_cast<T*>(all[index].get()) : nullptr;
     }
 
-    WeftTest::TempDataDir m_data;
-    AccomplishmentQueue m_queue;
 };
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "sounds/ListeningPage.h"
 #include "sounds/LoopSeam.h"
 #include "sounds/SoundRecipe.h"
-#include "sounds/Spectrogram.h"
+#include "sounds/Sonogram.h"
 #include "table/BundleTable.h"
 
 #include <algorithm>

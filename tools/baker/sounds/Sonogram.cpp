@@ -1,4 +1,4 @@
-#include "sounds/Spectrogram.h"
+#include "sounds/Sonogram.h"
 
 #include "sounds/Dsp.h"
 
