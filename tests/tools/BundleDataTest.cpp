@@ -1,6 +1,8 @@
 // The start-up part of the bundle: every file of the data, fonts, shaders and boot groups, the
 // three data files' contents, and that baking again gives the same bytes.
 #include "common/ImageIO.h"
+#include "game/data/ConfigGVK.h"
+#include "engine/core/Property.h"
 #include "table/BundleTable.h"
 #include "table/Layout.h"
 
@@ -30,15 +32,6 @@ using Bake::SizeRule;
 
 const char* const kStartUpGroups[] = {"data", "fonts", "shaders", "boot"};
 
-struct TuningMember
-{
-    int index;
-    const char* name;
-    char type; // F float, V vector, R rectangle, I int, S string
-};
-const TuningMember kTuningMembers[] = {
-#include "tools/TuningMembers.inc"
-};
 
 std::string bundlePath(const std::string& name)
 {
@@ -222,25 +215,10 @@ TEST(AppConfigXml, PrefersGles2ThenGles1At30FramesPerSecond)
     EXPECT_FALSE(textOf(root->FirstChildElement("stageClass")).empty());
 }
 
-TEST(TuningMembers, CopiedListHoldsThe195MembersInIndexOrder)
-{
-    ASSERT_EQ(std::size(kTuningMembers), 195u);
-    std::set<std::string> names;
-    std::map<char, int> types;
-    for (size_t i = 0; i < std::size(kTuningMembers); ++i)
-    {
-        EXPECT_EQ(kTuningMembers[i].index, int(i));
-        EXPECT_TRUE(names.insert(kTuningMembers[i].name).second);
-        ++types[kTuningMembers[i].type];
-    }
-    EXPECT_EQ(types, (std::map<char, int>{{'F', 92}, {'V', 99}, {'R', 2}, {'I', 1}, {'S', 1}}));
-}
-
+// Checked against the game's own tuning class, so a renamed member cannot go unnoticed.
 TEST(ConfigXml, NamesOnlyTuningMembersEachOnceInTheTextFormOfItsType)
 {
-    std::map<std::string, char> members;
-    for (const TuningMember& m : kTuningMembers)
-        members[m.name] = m.type;
+    const Weft::ClassInfo* tuning = Gravelkeep::ConfigGVK::getClassInfoStatic();
 
     TiXmlDocument document;
     const TiXmlElement* root = loadXml(document, "config.xml");
@@ -254,16 +232,18 @@ TEST(ConfigXml, NamesOnlyTuningMembersEachOnceInTheTextFormOfItsType)
         EXPECT_STREQ(p->Value(), "property");
         const std::string name = p->Attribute("name") ? p->Attribute("name") : "";
         SCOPED_TRACE(name);
-        ASSERT_EQ(members.count(name), 1u) << "no such tuning member";
+        const Weft::PropertyAbstract* member = tuning->findProperty(name);
+        ASSERT_NE(member, nullptr) << "no such tuning member";
+        EXPECT_EQ(member->getMemberName(), name) << "spelled differently";
         EXPECT_TRUE(seen.insert(name).second) << "named twice";
-        const char type = members[name];
-        const int numbers = type == 'V' ? 2 : type == 'R' ? 4 : type == 'S' ? 0 : 1;
+        const std::string& type = member->getTypeName();
+        const int numbers = type == "Weft::Vector2D" ? 2 : type == "Weft::Rect" ? 4 : type == "std::string" ? 0 : 1;
         std::vector<double> values;
         if (numbers > 0)
         {
             EXPECT_TRUE(parseNumbers(textOf(p), numbers, values)) << textOf(p);
         }
-        if (type == 'I')
+        if (type == "int")
         {
             EXPECT_EQ(values.at(0), std::floor(values.at(0)));
         }
