@@ -24,6 +24,21 @@ void nail(cairo_t* cr, double cx, double cy, double r)
     setColor(cr, rgbHex(0xC9B79A), 0.7);
     cairo_fill(cr);
 }
+// Back on the surface's own outline, which this consumes: the highlight band toward the light, the
+// shadow band away from it (none when its width is 0), then the dark outline.
+void finishEdges(cairo_t* cr, cairo_path_t* outline, const Swatch& swatch, double highlightWidth,
+                 double highlightAlpha, double shadowWidth, double shadowAlpha,
+                 double outlineAlpha = Palette::outlineAlpha)
+{
+    cairo_new_path(cr);
+    cairo_append_path(cr, outline);
+    cairo_path_destroy(outline);
+    lightBand(cr, swatch.highlight, highlightWidth, highlightAlpha, true);
+    if (shadowWidth > 0)
+        lightBand(cr, swatch.shadow, shadowWidth, shadowAlpha, false);
+    strokeOutline(cr, Palette::outlineWidth, outlineAlpha);
+    cairo_new_path(cr);
+}
 } // namespace
 
 void woodBoard(cairo_t* cr, Rng& rng, double x, double y, double w, double h, const Swatch& wood, int planks,
@@ -77,13 +92,7 @@ void woodBoard(cairo_t* cr, Rng& rng, double x, double y, double w, double h, co
         cairo_stroke(cr);
     }
     cairo_restore(cr);
-    cairo_new_path(cr);
-    cairo_append_path(cr, outline);
-    cairo_path_destroy(outline);
-    lightBand(cr, wood.highlight, std::min(2.0, across * 0.2), 0.8, true);
-    lightBand(cr, wood.shadow, std::min(2.5, across * 0.24), 0.85, false);
-    strokeOutline(cr);
-    cairo_new_path(cr);
+    finishEdges(cr, outline, wood, std::min(2.0, across * 0.2), 0.8, std::min(2.5, across * 0.24), 0.85);
     if (nails)
     {
         const double r = std::clamp(across * 0.09, 0.7, 1.3);
@@ -188,13 +197,7 @@ void stoneBlocks(cairo_t* cr, Rng& rng, double x, double y, double w, double h, 
         cairo_restore(cr);
     }
     cairo_restore(cr);
-    cairo_new_path(cr);
-    cairo_append_path(cr, outline);
-    cairo_path_destroy(outline);
-    lightBand(cr, stone.highlight, 0.9, 0.5, true);
-    lightBand(cr, stone.shadow, 1.2, 0.6, false);
-    strokeOutline(cr);
-    cairo_new_path(cr);
+    finishEdges(cr, outline, stone, 0.9, 0.5, 1.2, 0.6);
     cairo_restore(cr);
 }
 
@@ -260,13 +263,7 @@ void ironPlate(cairo_t* cr, Rng& rng, double x, double y, double w, double h, co
         }
     }
     cairo_restore(cr);
-    cairo_new_path(cr);
-    cairo_append_path(cr, outline);
-    cairo_path_destroy(outline);
-    lightBand(cr, metal.highlight, std::min(1.8, across * 0.16), 0.85, true);
-    lightBand(cr, metal.shadow, std::min(2.2, across * 0.2), 0.9, false);
-    strokeOutline(cr);
-    cairo_new_path(cr);
+    finishEdges(cr, outline, metal, std::min(1.8, across * 0.16), 0.85, std::min(2.2, across * 0.2), 0.9);
     // Rivets: two rows on a wide plate, one row on a thin one.
     const double r = std::clamp(across * 0.1, 0.8, 1.35);
     const double spacing = 11.0;
@@ -341,13 +338,7 @@ void crystalBar(cairo_t* cr, Rng& rng, double x, double y, double w, double h, c
         }
     }
     cairo_restore(cr);
-    cairo_new_path(cr);
-    cairo_append_path(cr, outline);
-    lightBand(cr, crystal.highlight, std::min(1.6, across * 0.15), 0.9, true);
-    lightBand(cr, crystal.shadow, std::min(2.0, across * 0.2), 0.8, false);
-    strokeOutline(cr, Palette::outlineWidth, 0.7);
-    cairo_new_path(cr);
-    cairo_path_destroy(outline);
+    finishEdges(cr, outline, crystal, std::min(1.6, across * 0.15), 0.9, std::min(2.0, across * 0.2), 0.8, 0.7);
     const int sparkles = 1 + int(along / 70);
     for (int s = 0; s < sparkles; ++s)
     {
@@ -385,12 +376,7 @@ void crystalShape(cairo_t* cr, Rng& rng, const Swatch& crystal, double cx, doubl
         cairo_stroke(cr);
     }
     cairo_restore(cr);
-    cairo_new_path(cr);
-    cairo_append_path(cr, outline);
-    lightBand(cr, crystal.highlight, 1.3, 0.8, true);
-    strokeOutline(cr, Palette::outlineWidth, 0.7);
-    cairo_new_path(cr);
-    cairo_path_destroy(outline);
+    finishEdges(cr, outline, crystal, 1.3, 0.8, 0, 0, 0.7);
     cairo_restore(cr);
 }
 
