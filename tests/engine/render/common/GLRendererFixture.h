@@ -106,6 +106,14 @@ template <int EsVersion> class GLRendererTest : public WeftTest::RegistryTest
 protected:
     static const char* className() { return EsVersion == 2 ? "RendererGLES2" : "RendererGLES1"; }
 
+    // One integer of GL's state.
+    static GLint integer(GLenum what)
+    {
+        GLint value = 0;
+        glGetIntegerv(what, &value);
+        return value;
+    }
+
     void SetUp() override
     {
         WeftTest::RegistryTest::SetUp();

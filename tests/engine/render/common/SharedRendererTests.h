@@ -24,12 +24,8 @@ template <int Version> struct EsApi
 template <class Api> class SharedRenderer : public GLRendererTest<Api::kVersion>
 {
 protected:
-    GLint integer(GLenum what)
-    {
-        GLint value = 0;
-        glGetIntegerv(what, &value);
-        return value;
-    }
+    using GLRendererTest<Api::kVersion>::integer;
+
     Weft::Texture::Ptr loadQuadrants(const WeftTest::TempResourceDir& dir, const std::string& name,
                                      const Rgba (&colours)[4])
     {

@@ -18,12 +18,6 @@ class RendererGLES1Test : public GLRendererTest<1>
 {
 protected:
     RendererGLES1& es1() { return static_cast<RendererGLES1&>(renderer()); }
-    GLint integer(GLenum what)
-    {
-        GLint value = 0;
-        glGetIntegerv(what, &value);
-        return value;
-    }
     std::vector<float> currentColour()
     {
         std::vector<float> c(4);

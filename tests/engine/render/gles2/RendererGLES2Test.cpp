@@ -20,12 +20,6 @@ class RendererGLES2Test : public GLRendererTest<2>
 {
 protected:
     RendererGLES2& es2() { return static_cast<RendererGLES2&>(renderer()); }
-    GLint integer(GLenum what)
-    {
-        GLint value = 0;
-        glGetIntegerv(what, &value);
-        return value;
-    }
     GLint attributeEnabled(GLuint index)
     {
         GLint value = 0;
