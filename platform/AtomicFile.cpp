@@ -30,64 +30,43 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
         error = describe("could not create the folder", folder, errno);
         return false;
     }
-    std::string temporary = path + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(&temporary[0], O_CLOEXEC);
-    if (fd < 0)
+    FileSystem::ReplaceFailure failure;
+    if (FileSystem::replaceFile(path, bytes, nullptr, failure))
+        return true;
+    const int code = errno;
+    switch (failure)
     {
-        error = describe("could not create a temporary file beside", path, errno);
-        return false;
+    case FileSystem::RF_CreateTemporary:
+        error = describe("could not create a temporary file beside", path, code);
+        break;
+    case FileSystem::RF_Write:
+        error = describe("could not write", path, code);
+        break;
+    case FileSystem::RF_Sync:
+        error = describe("could not flush", path, code);
+        break;
+    case FileSystem::RF_Close:
+        error = describe("could not close", path, code);
+        break;
+    case FileSystem::RF_SyncFolder:
+        error = describe("could not flush the folder", folder, code);
+        break;
+    default:
+        error = describe("could not rename the temporary file over", path, code);
+        break;
     }
-    const char* failedStep = nullptr;
-    if (!FileSystem::writeAll(fd, bytes.data(), bytes.size()))
-        failedStep = "could not write";
-    else if (::fsync(fd) != 0)
-        failedStep = "could not flush";
-    int code = errno;
-    if (::close(fd) != 0 && !failedStep)
-    {
-        failedStep = "could not close";
-        code = errno;
-    }
-    if (!failedStep && ::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        failedStep = "could not rename the temporary file over";
-        code = errno;
-    }
-    if (failedStep)
-    {
-        ::unlink(temporary.c_str());
-        error = describe(failedStep, path, code);
-        return false;
-    }
-    if (!FileSystem::syncDirectory(folder))
-    {
-        error = describe("could not flush the folder", folder, errno);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool moveFileAside(const std::string& path, std::string& movedTo, std::string& error)
 {
-    for (int attempt = 1; attempt <= 100; ++attempt)
-    {
-        const std::string candidate =
-            path + ".unreadable" + (attempt == 1 ? std::string() : "-" + std::to_string(attempt));
-        struct stat info
-        {
-        };
-        if (::lstat(candidate.c_str(), &info) == 0)
-            continue; // taken: never overwrite an earlier one
-        if (::rename(path.c_str(), candidate.c_str()) != 0)
-        {
-            error = describe("could not move aside", path, errno);
-            return false;
-        }
-        FileSystem::syncDirectory(FileSystem::parentOf(path));
-        movedTo = candidate;
+    const auto nameFor = [&path](unsigned attempt) {
+        return path + ".unreadable" + (attempt == 1 ? std::string() : "-" + std::to_string(attempt));
+    };
+    if (FileSystem::renameToFreeName(path, nameFor, 100, movedTo))
         return true;
-    }
-    error = "no free name to move '" + path + "' aside";
+    error = errno == EEXIST ? "no free name to move '" + path + "' aside"
+                            : describe("could not move aside", path, errno);
     return false;
 }
 

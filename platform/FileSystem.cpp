@@ -1,6 +1,8 @@
 #include "platform/FileSystem.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,6 +151,97 @@ bool writeAll(int fd, const char* data, size_t size)
         size -= static_cast<size_t>(written);
     }
     return true;
+}
+
+bool replaceFile(const std::string& path, const std::string& bytes, const ReplaceStepCheck& check,
+                 ReplaceFailure& failure)
+{
+    auto passed = [&](ReplaceStep step) {
+        if (!check || check(step))
+            return true;
+        errno = EIO;
+        failure = RF_Stopped;
+        return false;
+    };
+    failure = RF_None;
+    std::string temporary = path + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(&temporary[0], O_CLOEXEC);
+    if (fd < 0)
+    {
+        failure = RF_CreateTemporary;
+        return false;
+    }
+    bool written = passed(RS_TemporaryCreated);
+    if (written && !writeAll(fd, bytes.data(), bytes.size()))
+    {
+        written = false;
+        failure = RF_Write;
+    }
+    written = written && passed(RS_TemporaryWritten);
+    if (written && ::fsync(fd) != 0)
+    {
+        written = false;
+        failure = RF_Sync;
+    }
+    written = written && passed(RS_TemporarySynced);
+    int error = errno;
+    if (::close(fd) != 0 && written)
+    {
+        written = false;
+        failure = RF_Close;
+        error = errno;
+    }
+    if (written && ::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        written = false;
+        failure = RF_Rename;
+        error = errno;
+    }
+    if (written && !passed(RS_Renamed))
+    {
+        written = false;
+        error = errno;
+    }
+    if (!written)
+    {
+        ::unlink(temporary.c_str());
+        errno = error;
+        return false;
+    }
+    // The new file is in place; only its durability is unsure when this fails.
+    if (!syncDirectory(parentOf(path)))
+    {
+        failure = RF_SyncFolder;
+        return false;
+    }
+    return passed(RS_FolderSynced);
+}
+
+bool renameToFreeName(const std::string& path, const std::function<std::string(unsigned)>& nameFor,
+                      unsigned attempts, std::string& movedTo)
+{
+    for (unsigned attempt = 1; attempt <= attempts; ++attempt)
+    {
+        const std::string candidate = nameFor(attempt);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) != 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            if (errno != EINVAL && errno != ENOSYS)
+                return false;
+            // No RENAME_NOREPLACE on this file system: check first, then rename.
+            struct stat info {};
+            if (::lstat(candidate.c_str(), &info) == 0)
+                continue;
+            if (::rename(path.c_str(), candidate.c_str()) != 0)
+                return false;
+        }
+        syncDirectory(parentOf(path));
+        movedTo = candidate;
+        return true;
+    }
+    errno = EEXIST;
+    return false;
 }
 
 } // namespace FileSystem

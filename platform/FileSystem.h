@@ -1,6 +1,7 @@
 #pragma once
 // Small POSIX file helpers shared by the platform layer.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Weft
@@ -36,6 +37,43 @@ bool writeAll(int fd, const char* data, size_t size);
 
 // The folder part of path ("." when there is none).
 std::string parentOf(const std::string& path);
+
+// The steps of an atomic file replacement, in order.
+enum ReplaceStep
+{
+    RS_TemporaryCreated,
+    RS_TemporaryWritten,
+    RS_TemporarySynced,
+    RS_Renamed,
+    RS_FolderSynced,
+};
+
+// What stopped a replacement.
+enum ReplaceFailure
+{
+    RF_None,
+    RF_CreateTemporary,
+    RF_Write,
+    RF_Sync,
+    RF_Close,
+    RF_Rename,
+    RF_SyncFolder,
+    RF_Stopped, // the step check answered false
+};
+
+// Asked after each step; false stops the replacement there, as a failure (tests stop writes part-way).
+using ReplaceStepCheck = std::function<bool(ReplaceStep)>;
+
+// Replaces the file at path with bytes: a temporary file beside it, fsync, rename over the old one,
+// fsync of the folder (which must exist). On failure errno tells why, failure names the step, and no
+// temporary file is left; the old file is untouched unless the rename was done.
+bool replaceFile(const std::string& path, const std::string& bytes, const ReplaceStepCheck& check,
+                 ReplaceFailure& failure);
+
+// Renames path to the first free name of nameFor(1) .. nameFor(attempts), never replacing a file;
+// movedTo receives it, and the folder is synced. False with errno set (EEXIST: no free name) otherwise.
+bool renameToFreeName(const std::string& path, const std::function<std::string(unsigned)>& nameFor,
+                      unsigned attempts, std::string& movedTo);
 
 } // namespace FileSystem
 } // namespace Platform

@@ -110,34 +110,13 @@ bool SettingsStore::step(WriteStep writeStep)
 
 bool SettingsStore::moveAside(const std::string& path)
 {
-    for (unsigned attempt = 1; attempt <= 1000; ++attempt)
+    std::string aside;
+    const auto nameFor = [&path](unsigned attempt) { return path + ".unreadable-" + std::to_string(attempt); };
+    if (FileSystem::renameToFreeName(path, nameFor, 1000, aside))
     {
-        const std::string aside = path + ".unreadable-" + std::to_string(attempt);
-        // Never replace an earlier aside file.
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
-        {
-            FileSystem::syncDirectory(FileSystem::parentOf(path));
-            std::cerr << "WARNING: Settings file '" << path << "' could not be read and was moved aside to '"
-                      << aside << "'." << std::endl;
-            return true;
-        }
-        if (errno == EEXIST)
-            continue;
-        if (errno == EINVAL || errno == ENOSYS)
-        {
-            // No RENAME_NOREPLACE on this file system: check first, then rename.
-            struct stat info {};
-            if (::lstat(aside.c_str(), &info) == 0)
-                continue;
-            if (::rename(path.c_str(), aside.c_str()) == 0)
-            {
-                FileSystem::syncDirectory(FileSystem::parentOf(path));
-                std::cerr << "WARNING: Settings file '" << path
-                          << "' could not be read and was moved aside to '" << aside << "'." << std::endl;
-                return true;
-            }
-        }
-        break;
+        std::cerr << "WARNING: Settings file '" << path << "' could not be read and was moved aside to '" << aside
+                  << "'." << std::endl;
+        return true;
     }
     std::cerr << "WARNING: Settings file '" << path << "' could not be read and could not be moved aside ("
               << describeError(errno) << "); it is left in place and not written over." << std::endl;
@@ -226,34 +205,14 @@ bool SettingsStore::writeFile(const std::string& folder, const std::string& path
     if (wasUnreadable && !moveAside(path))
         return false;
 
-    const std::string bytes = StoreFileFormat::write(write.key, *write.dictionary);
-    std::string temporary = path + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(&temporary[0], O_CLOEXEC);
-    if (fd < 0)
-        return false;
-
-    bool written = step(WS_TemporaryCreated) && FileSystem::writeAll(fd, bytes.data(), bytes.size()) &&
-                   step(WS_TemporaryWritten) && ::fsync(fd) == 0 && step(WS_TemporarySynced);
-    int error = errno;
-    if (::close(fd) != 0 && written)
-    {
-        written = false;
-        error = errno;
-    }
-    if (written && (::rename(temporary.c_str(), path.c_str()) != 0 || !step(WS_Renamed)))
-    {
-        written = false;
-        error = errno;
-    }
-    if (!written)
-    {
-        ::unlink(temporary.c_str());
-        errno = error;
-        return false;
-    }
-    // The new file is in place; only its durability is unsure when this fails, and the
-    // retry writes it again.
-    return FileSystem::syncDirectory(folder) && step(WS_FolderSynced);
+    // The store's steps are the replacement's, in the same order.
+    static_assert(int(WS_TemporaryCreated) == int(FileSystem::RS_TemporaryCreated) &&
+                      int(WS_FolderSynced) == int(FileSystem::RS_FolderSynced),
+                  "write steps follow the replacement steps");
+    FileSystem::ReplaceFailure failure;
+    return FileSystem::replaceFile(path, StoreFileFormat::write(write.key, *write.dictionary),
+                                   [this](FileSystem::ReplaceStep done) { return step(WriteStep(done)); },
+                                   failure);
 }
 
 } // namespace Platform
