@@ -1,7 +1,7 @@
 #include "game/ui/CastleInfoDisplay.h"
 
 #include "engine/core/Property.h"
-#include "game/ui/Tuning.h"
+#include "game/data/Tuning.h"
 
 #include <string>
 
@@ -27,11 +27,11 @@ Weft::Sprite* label(const char* name, const char* texture, float scale)
     return sprite;
 }
 
-void setUpText(Weft::TextField& field, size_t positionIndex, size_t fontSizeIndex)
+void setUpText(Weft::TextField& field, const Weft::Vector2f& position, float fontSize)
 {
     field.setFont(kFont);
-    field.m_position = Tuning::getVector2(positionIndex);
-    field.m_fontSize = Tuning::getFloat(fontSizeIndex);
+    field.m_position = position;
+    field.m_fontSize = fontSize;
 }
 } // namespace
 
@@ -40,10 +40,12 @@ void CastleInfoDisplay::bindClass(Weft::ClassInfo&) {}
 
 CastleInfoDisplay::CastleInfoDisplay(const std::string& name)
     : Weft::MovieClip(name), m_pCastleName(new Weft::TextField("castleName")),
-      m_pShotsForGold(new Weft::TextField("shotsForGold")), m_pShotsForSilver(new Weft::TextField("shotsForSilver")),
+      m_pShotsForGold(new Weft::TextField("shotsForGold")),
+      m_pShotsForSilver(new Weft::TextField("shotsForSilver")),
       m_pShotsForBronze(new Weft::TextField("shotsForBronze")),
-      m_pMinShotsDefeated(new Weft::TextField("minShotsDefeated")), m_pEarnedMedal(new Weft::Sprite("earnedMedal")),
-      m_pButtonClose(new Weft::ButtonLabeled("buttonClose")), m_pButtonPlay(new Weft::ButtonLabeled("buttonPlay"))
+      m_pMinShotsDefeated(new Weft::TextField("minShotsDefeated")),
+      m_pEarnedMedal(new Weft::Sprite("earnedMedal")), m_pButtonClose(new Weft::ButtonLabeled("buttonClose")),
+      m_pButtonPlay(new Weft::ButtonLabeled("buttonPlay"))
 {
     stop();
     setTextureByName("campaignMap_infoPanel.png", true);
@@ -56,31 +58,39 @@ CastleInfoDisplay::CastleInfoDisplay(const std::string& name)
     addChild(m_pButtonClose);
     addChild(m_pButtonPlay);
 
-    setUpText(*m_pCastleName, Tuning::Index::m_UI_CASTLE_INFO_TEXT_CASTLE_NAME,
-              Tuning::Index::m_UI_CASTLE_INFO_TEXT_CASTLE_NAME_FONT_SIZE);
+    setUpText(*m_pCastleName,
+              tuningVector2(Tuning::m_UI_CASTLE_INFO_TEXT_CASTLE_NAME, Weft::Vector2f(-128.0f, -68.0f)),
+              tuningFloat(Tuning::m_UI_CASTLE_INFO_TEXT_CASTLE_NAME_FONT_SIZE, 24.0f));
     m_pCastleName->m_lineHeight = 0.8f;
-    setUpText(*m_pShotsForGold, Tuning::Index::m_UI_CASTLE_INFO_SHOTS_FOR_GOLD,
-              Tuning::Index::m_UI_CASTLE_INFO_SHOTS_FOR_GOLD_FONT_SIZE);
-    setUpText(*m_pShotsForSilver, Tuning::Index::m_UI_CASTLE_INFO_SHOTS_FOR_SILVER,
-              Tuning::Index::m_UI_CASTLE_INFO_SHOTS_FOR_SILVER_FONT_SIZE);
-    setUpText(*m_pShotsForBronze, Tuning::Index::m_UI_CASTLE_INFO_SHOTS_FOR_BRONZE,
-              Tuning::Index::m_UI_CASTLE_INFO_SHOTS_FOR_BRONZE_FONT_SIZE);
-    setUpText(*m_pMinShotsDefeated, Tuning::Index::m_UI_CASTLE_INFO_MIN_SHOTS_DEFEATED,
-              Tuning::Index::m_UI_CASTLE_INFO_MIN_SHOTS_DEFEATED_FONT_SIZE);
+    setUpText(*m_pShotsForGold,
+              tuningVector2(Tuning::m_UI_CASTLE_INFO_SHOTS_FOR_GOLD, Weft::Vector2f(-100.0f, -12.0f)),
+              tuningFloat(Tuning::m_UI_CASTLE_INFO_SHOTS_FOR_GOLD_FONT_SIZE, 24.0f));
+    setUpText(*m_pShotsForSilver,
+              tuningVector2(Tuning::m_UI_CASTLE_INFO_SHOTS_FOR_SILVER, Weft::Vector2f(-52.0f, -12.0f)),
+              tuningFloat(Tuning::m_UI_CASTLE_INFO_SHOTS_FOR_SILVER_FONT_SIZE, 24.0f));
+    setUpText(*m_pShotsForBronze,
+              tuningVector2(Tuning::m_UI_CASTLE_INFO_SHOTS_FOR_BRONZE, Weft::Vector2f(-2.0f, -12.0f)),
+              tuningFloat(Tuning::m_UI_CASTLE_INFO_SHOTS_FOR_BRONZE_FONT_SIZE, 24.0f));
+    setUpText(*m_pMinShotsDefeated,
+              tuningVector2(Tuning::m_UI_CASTLE_INFO_MIN_SHOTS_DEFEATED, Weft::Vector2f(62.0f, 15.0f)),
+              tuningFloat(Tuning::m_UI_CASTLE_INFO_MIN_SHOTS_DEFEATED_FONT_SIZE, 16.0f));
     m_pMinShotsDefeated->m_alignment = Weft::TextField::TA_Centered;
 
-    m_pEarnedMedal->m_position = Tuning::getVector2(Tuning::Index::m_UI_CASTLE_INFO_EARNED_MEDAL_POSITION);
-    const float medalScale = Tuning::getFloat(Tuning::Index::m_UI_CASTLE_INFO_EARNED_MEDAL_SCALE);
+    m_pEarnedMedal->m_position =
+        tuningVector2(Tuning::m_UI_CASTLE_INFO_EARNED_MEDAL_POSITION, Weft::Vector2f(95.8462f, -40.3077f));
+    const float medalScale = tuningFloat(Tuning::m_UI_CASTLE_INFO_EARNED_MEDAL_SCALE, 1.0f);
     m_pEarnedMedal->m_scale = Weft::Vector2f(medalScale, medalScale);
 
-    m_pButtonClose->m_position = Tuning::getVector2(Tuning::Index::m_UI_CASTLE_INFO_BUTTON_CLOSE_POSITION);
+    m_pButtonClose->m_position =
+        tuningVector2(Tuning::m_UI_CASTLE_INFO_BUTTON_CLOSE_POSITION, Weft::Vector2f(-78.0f, 55.0f));
     m_pButtonClose->setOutKeyframe(textured("btn_normal.png"));
     m_pButtonClose->setDownKeyframe(textured("btn_down.png"));
     m_pButtonClose->setOutLabel(label("out", "textClose_up.png", 1.0f));
     m_pButtonClose->setDownLabel(label("down", "textClose_down.png", 1.0f));
     m_pButtonClose->reset();
 
-    m_pButtonPlay->m_position = Tuning::getVector2(Tuning::Index::m_UI_CASTLE_INFO_BUTTON_PLAY_POSITION);
+    m_pButtonPlay->m_position =
+        tuningVector2(Tuning::m_UI_CASTLE_INFO_BUTTON_PLAY_POSITION, Weft::Vector2f(62.0f, 55.0f));
     m_pButtonPlay->m_scale = Weft::Vector2f(1.1f, 1.1f);
     m_pButtonPlay->setOutKeyframe(textured("btn_test_up.png"));
     m_pButtonPlay->setDownKeyframe(textured("btn_test_down.png"));

@@ -25,7 +25,8 @@ public:
     // bestShots -1: never crushed. Each button keeps at most one listener from this panel: a
     // callback already attached stays, another one replaces it, null leaves the button without.
     void setInfo(const std::string& castleName, int shotsForGold, int shotsForSilver, int shotsForBronze,
-                 int bestShots, CallbackFunctionAbstract* closeCallback, CallbackFunctionAbstract* playCallback);
+                 int bestShots, CallbackFunctionAbstract* closeCallback,
+                 CallbackFunctionAbstract* playCallback);
     std::string getCastleName() const;
 
     Weft::TextField::Ptr m_pCastleName;

@@ -3,7 +3,8 @@
 #include "engine/core/Property.h"
 #include "engine/display/TextField.h"
 #include "game/data/PlayerInfo.h"
-#include "game/ui/Tuning.h"
+#include "game/data/Tuning.h"
+#include "game/ui/ScreenKit.h"
 
 namespace Gravelkeep
 {
@@ -22,16 +23,7 @@ RegionScreen::RegionScreen(const std::string& name)
           "onPlacardTapped", this, &RegionScreen::onPlacardTapped))
 {
     stop();
-    Weft::SimpleButton* back = new Weft::SimpleButton("back");
-    Weft::MovieClip::Keyframe out;
-    out.setTextureByName("button_regionBack.png");
-    Weft::MovieClip::Keyframe down;
-    down.setTextureByName("button_regionBack_down.png");
-    back->setOutKeyframe(out);
-    back->setDownKeyframe(down);
-    back->reset();
-    back->m_position = Tuning::getVector2(Tuning::Index::m_UI_POS_BACK_BUTTON);
-    addChild(back);
+    addChild(ScreenKit::createBackButton());
     m_pFont = Weft::Font::get(kPlacardFont);
 }
 
@@ -68,8 +60,9 @@ void RegionScreen::addPlacard(ContinentArea* area)
 
     Weft::TextField* count = new Weft::TextField("castlesCrushed");
     count->setFont(kPlacardFont);
-    count->m_fontSize = Tuning::getFloat(Tuning::Index::m_UI_REGION_SCREEN_CASTLES_CRUSHED_FONT_SIZE);
-    count->m_position = Tuning::getVector2(Tuning::Index::m_UI_REGION_SCREEN_CASTLES_CRUSHED_POSITION);
+    count->m_fontSize = tuningFloat(Tuning::m_UI_REGION_SCREEN_CASTLES_CRUSHED_FONT_SIZE, 24.0f);
+    count->m_position =
+        tuningVector2(Tuning::m_UI_REGION_SCREEN_CASTLES_CRUSHED_POSITION, Weft::Vector2f(-8.0f, 16.0f));
     count->m_alignment = Weft::TextField::TA_Centered;
     count->m_text = countText(area);
     placard->addChild(count);
@@ -93,7 +86,8 @@ void RegionScreen::rebuild()
 void RegionScreen::updateArea(ContinentArea* area)
 {
     const PlayerInfo* player = PlayerInfo::getInstance();
-    Weft::DisplayObject* placard = m_pPlacardContainer ? m_pPlacardContainer->getChildByName(area->getName()) : nullptr;
+    Weft::DisplayObject* placard =
+        m_pPlacardContainer ? m_pPlacardContainer->getChildByName(area->getName()) : nullptr;
     Weft::Sprite* holder = dynamic_cast<Weft::Sprite*>(placard);
     if (!holder || !player)
         return;

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 using namespace Weft;
 
 namespace GravelkeepTest
@@ -109,35 +107,6 @@ const char* const kTestCampaign = R"(<universe>
   </continents>
 </universe>)";
 
-SmartPtr<Texture> BundleSizedRenderer::loadTexture(const std::string& name, Color colorKey, bool retain)
-{
-    RecordingRenderer::loadTexture(name, colorKey, retain);
-    SmartPtr<Texture>& texture = m_sized[name];
-    if (!texture)
-    {
-        texture = new Texture(name);
-        uint32_t width = 0;
-        uint32_t height = 0;
-        Platform::getImageSize(name.c_str(), width, height);
-        texture->m_imageWidth = width;
-        texture->m_imageHeight = height;
-    }
-    return texture;
-}
-
-void GameLikeStage::enter(TouchOperation operation, EventTouch& e)
-{
-    Renderer* renderer = Renderer::getInstance();
-    const Vector2f p = renderer ? renderer->unproject(e.m_position) : e.m_position;
-    const Vector2f pp = renderer ? renderer->unproject(e.m_previousPosition) : e.m_previousPosition;
-    DisplayObject* found = getObjectUnderPoint(p);
-    const SmartPtr<DisplayObject> target = found ? found : static_cast<DisplayObject*>(this);
-    EventTouch stageEvent(e.m_type, target.get(), this, e.m_touchId, e.m_tapCount, p, pp, e.m_touchCount,
-                          e.m_touchIndex);
-    routeTouchToChild(operation, stageEvent);
-    dispatchEvent(stageEvent);
-}
-
 AudioSystem::Sound* RecordingAudio::playSound(const std::string& name, bool loop, float volume)
 {
     m_played.push_back(name);
@@ -153,10 +122,9 @@ std::vector<std::string> RecordingAudio::takePlayed()
 
 void ScreenTest::SetUp()
 {
-    RegistryTest::SetUp();
+    UITest::SetUp();
     Gravelkeep::Achievements::setGameServicesSource(nullptr);
     Gravelkeep::Achievements::reset(false);
-    m_pRenderer = new BundleSizedRenderer();
     m_pAudio = new RecordingAudio();
     m_pAudio->initialize();
     TiXmlDocument document;
@@ -164,32 +132,22 @@ void ScreenTest::SetUp()
     ASSERT_FALSE(document.Error()) << document.ErrorDesc();
     (new Gravelkeep::Universe("universe"))->loadFromXml(document.RootElement());
     new Gravelkeep::PlayerInfo("playerInfo");
-    m_pStage = new GameLikeStage();
 }
 
 void ScreenTest::TearDown()
 {
-    m_pStage = nullptr;
     Gravelkeep::PlayerInfo::releaseInstance();
     Gravelkeep::Universe::releaseInstance();
     m_queue.clear();
     Gravelkeep::Achievements::reset(false);
     delete m_pAudio;
     m_pAudio = nullptr;
-    m_pRenderer = nullptr;
-    Renderer::releaseInstance();
-    RegistryTest::TearDown();
+    UITest::TearDown();
 }
 
 void ScreenTest::crush(size_t c, size_t a, size_t l, int shots)
 {
     player().recordCastleCrushed(castle(c, a, l), shots, false);
-}
-
-void ScreenTest::frames(int n)
-{
-    for (int i = 0; i < n; ++i)
-        stage()->update();
 }
 
 Vector2f ScreenTest::stagePointOf(DisplayObject* object)
@@ -202,46 +160,48 @@ Vector2f ScreenTest::stagePointOf(DisplayObject* object)
 
 DisplayObject* ScreenTest::objectAt(const Vector2f& stagePoint)
 {
-    return stage()->getObjectUnderPoint(stagePoint);
-}
-
-void ScreenTest::touch(const std::string& type, const Vector2f& stagePoint, const Vector2f& previous)
-{
-    EventTouch e(type, nullptr, nullptr, 7, 1, stagePoint, previous, 1, 0);
-    if (type == Event::TouchBegin)
-        stage()->onTouchBegin(e);
-    else if (type == Event::TouchMove)
-        stage()->onTouchMove(e);
-    else
-        stage()->onTouchEnd(e);
+    return stage().getObjectUnderPoint(stagePoint);
 }
 
 void ScreenTest::tap(DisplayObject* object)
 {
+    tap(object, touches(), stage());
+}
+
+void ScreenTest::tap(DisplayObject* object, WeftTest::TouchDriver& driver, Stage& target)
+{
     ASSERT_NE(nullptr, object);
     const Vector2f p = stagePointOf(object);
-    DisplayObject* hit = objectAt(p);
+    DisplayObject* hit = target.getObjectUnderPoint(p);
     const DisplayObjectContainer* container = dynamic_cast<const DisplayObjectContainer*>(object);
     ASSERT_TRUE(hit == object || (container && container->contains(hit)))
         << object->getName() << " is covered at (" << p.x << ", " << p.y << ") by "
         << (hit ? hit->getName() : std::string("nothing"));
-    touch(Event::TouchBegin, p, p);
-    frames(1);
-    touch(Event::TouchEnd, p, p);
-    frames(1);
+    driver.begin(p);
+    target.update();
+    driver.end(p);
+    target.update();
 }
 
-DisplayObject* ScreenTest::find(DisplayObject* root, const std::string& path)
+void FrontEndTest::SetUp()
 {
-    DisplayObject* current = root;
-    std::istringstream steps(path);
-    std::string step;
-    while (current && std::getline(steps, step, '/'))
-    {
-        const DisplayObjectContainer* container = dynamic_cast<const DisplayObjectContainer*>(current);
-        current = container ? container->getChildByName(step) : nullptr;
-    }
-    return current;
+    ScreenTest::SetUp();
+    m_pFrontEnd = new Gravelkeep::FrontEnd("frontEnd");
+    m_pFrontEnd->init();
+    stage().addChild(m_pFrontEnd);
+    m_pFrontEnd->setShown(true, true, true);
+    m_pAudio->takePlayed();
+}
+
+void FrontEndTest::TearDown()
+{
+    m_pFrontEnd = nullptr;
+    ScreenTest::TearDown();
+}
+
+SimpleButton* FrontEndTest::menuButton(const std::string& name)
+{
+    return dynamic_cast<SimpleButton*>(find(m_pFrontEnd->m_pMainMenu, "main-container/" + name));
 }
 
 std::string ScreenTest::textureOf(const DisplayObject* object)

@@ -33,7 +33,7 @@ protected:
     {
         ScreenTest::SetUp();
         display = new CastleInfoDisplay("castleInfo");
-        stage()->addChild(display);
+        stage().addChild(display);
     }
     void TearDown() override
     {

@@ -19,7 +19,10 @@ public:
     {
         screen.addEventListener(Event::Tapped, tapped, false);
     }
-    void onTapped(SimpleButton::EventTapped& e) { buttons.push_back(e.m_pButton ? e.m_pButton->getName() : "null"); }
+    void onTapped(SimpleButton::EventTapped& e)
+    {
+        buttons.push_back(e.m_pButton ? e.m_pButton->getName() : "null");
+    }
 
     std::vector<std::string> buttons;
     Callback<ScreenListener, SimpleButton::EventTapped>::Ptr tapped{
@@ -33,7 +36,7 @@ protected:
     {
         ScreenTest::SetUp();
         screen = new RegionScreen("regionScreen");
-        stage()->addChild(screen);
+        stage().addChild(screen);
     }
     void TearDown() override
     {
