@@ -256,8 +256,8 @@ TEST_F(FrontEndStateTest, APlacardOpensItsAreaAboveTheRegionScreen)
     EXPECT_EQ(area(0, 0), frontEnd().m_pAreaScreen->m_pArea.get());
     EXPECT_GT(frontEnd().getChildIndex(frontEnd().m_pAreaScreenHost),
               frontEnd().getChildIndex(frontEnd().m_pRegionScreenHost));
-    const DisplayObjectState& state =
-        frontEnd().m_pAreaScreenHost->getMinimizedState().m_mapChildStates.at("areaScreen");
+    const MovieClip::Keyframe minimized = frontEnd().m_pAreaScreenHost->getMinimizedState();
+    const DisplayObjectState& state = minimized.m_mapChildStates.at("areaScreen");
     EXPECT_EQ(Vector2f(-200, -50), state.m_position);
     step(10);
     EXPECT_TRUE(frontEnd().m_pAreaScreenHost->isRestored());
