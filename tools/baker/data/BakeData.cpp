@@ -1,4 +1,4 @@
-// Bake group 'data': the asset catalogue, the start-up file and the tuning file.
+// Bake group 'data': the asset catalogue, the start-up file, the tuning file and the campaign.
 #include "common/Baker.h"
 #include "data/DataFiles.h"
 #include "data/FileWriter.h"
@@ -21,6 +21,8 @@ bool textOf(const std::string& name, std::string& text)
         text = appConfigXml();
     else if (name == "config.xml")
         text = configXml();
+    else if (name == "universe.xml")
+        text = universeXml();
     else
         return false;
     return true;

@@ -11,6 +11,8 @@ std::string assetsXml();
 std::string appConfigXml();
 // "config.xml": the tuning values of the layout table.
 std::string configXml();
+// "universe.xml": the campaign table as continents, areas and castles.
+std::string universeXml();
 
 // Shortest text that reads back as the same float ("17.52174", "-201", "0.35").
 std::string numberText(float value);
