@@ -55,6 +55,24 @@ constexpr Size credits{700, 520};
 constexpr Vec2 creditsBackPos{-411, 275};
 } // namespace MainMenu
 
+// The game view's repeating background tile. The game maps texture row v (0..1 down the tile,
+// repeating) to world y = (v + offset) * halfScreenWidth / scale, whatever the camera does; the
+// offset puts the ground line's row on the ground's top (world y 425).
+namespace Background
+{
+constexpr int tileSize = 1024;        // every "bg*.jpg" / "background_*.jpg" tile is square
+constexpr int groundRow = 832;        // sky and scenery above, a short band of earth below
+constexpr float textureScale = 0.19f; // the tuning default, on both axes
+constexpr float worldGroundY = 425;
+constexpr float halfScreenWidth = screen.width / 2.0f;
+constexpr float textureOffsetY()
+{
+    const float offset = worldGroundY * textureScale / halfScreenWidth - float(groundRow) / tileSize;
+    return offset < 0 ? offset + 1 : offset;
+}
+constexpr Vec2 textureOffset{0, textureOffsetY()};
+} // namespace Background
+
 // Back button shared by the continent, region, area and rank screens.
 constexpr Vec2 backButtonPos{-411, 276};
 constexpr Size backButton{150, 64};    // "button_regionBack.png" / "_down.png"
