@@ -31,10 +31,10 @@ constexpr int barSegmentWidth = 23;            // "loading_barSegment.png", exac
 constexpr int barSegmentHeight = 14;
 constexpr float barLength = 403;               // full bar in stage units
 constexpr float barX = -201;                   // left end of the bar
-constexpr float barY = 180;                    // vertical centre of the bar
+constexpr float barY = 240;                    // vertical centre of the bar, below the castle
 constexpr Vec2 barPivot{barSegmentWidth / 2.0f, 0}; // keeps the left end fixed while x scales
 constexpr float barMaxScaleX = barLength / barSegmentWidth;
-constexpr Vec2 framePos{0, 180};               // "loading_frame.png" centre
+constexpr Vec2 framePos{0, barY}; // "loading_frame.png" centre
 constexpr Size frame{448, 40};
 constexpr Size frameOpening{411, 20};          // clear window the bar shows through, centred
 } // namespace Boot
