@@ -11,6 +11,8 @@ std::string assetsXml();
 std::string appConfigXml();
 // "config.xml": the tuning values of the layout table.
 std::string configXml();
+// "universe.xml": the campaign table as continents, areas and castles.
+std::string universeXml();
 // "manifest_preloader.xml": what the boot preloader loads before the first menu, from the table:
 // the font sheets, the interface art, then every sound with its voice count.
 std::string manifestPreloaderXml();

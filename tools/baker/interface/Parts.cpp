@@ -641,6 +641,37 @@ void Parts::groundShadow(cairo_t* cr, double cx, double cy, double rx, double ry
     cairo_restore(cr);
 }
 
+void Parts::letterDesk(cairo_t* cr, Rng& rng, double w, double h, double x, double y, double lw, double lh)
+{
+    for (double py = -h / 2; py < h / 2; py += 96)
+    {
+        cairo_rectangle(cr, -w / 2 - 4, py, w + 8, 96);
+        wood(cr, rng, Faces::darkWood, false, 1.5);
+    }
+    cairo_save(cr);
+    cairo_rotate(cr, -M_PI / 180);
+    // A second sheet peeking out underneath.
+    cairo_save(cr);
+    cairo_rotate(cr, 2.5 * M_PI / 180);
+    roughRectPath(cr, rng, x + 14, y + 10, lw, lh, 2);
+    parchment(cr, rng, 1.2, 1.2);
+    cairo_restore(cr);
+    groundShadow(cr, x + lw / 2 + 10, y + lh / 2 + 12, lw * 0.56, lh * 0.56, 0.35);
+    roughRectPath(cr, rng, x, y, lw, lh, 2.5);
+    parchment(cr, rng, 1.0, 1.2);
+    cairo_restore(cr);
+}
+
+void Parts::vignette(cairo_t* cr, double w, double h, double strength)
+{
+    cairo_pattern_t* v = cairo_pattern_create_radial(0, 0, std::min(w, h) * 0.35, 0, 0, std::hypot(w, h) * 0.55);
+    cairo_pattern_add_color_stop_rgba(v, 0, 0.1, 0.06, 0.03, 0);
+    cairo_pattern_add_color_stop_rgba(v, 1, 0.1, 0.06, 0.03, strength);
+    cairo_set_source(cr, v);
+    cairo_paint(cr);
+    cairo_pattern_destroy(v);
+}
+
 void Parts::cornerFlourishes(cairo_t* cr, double x, double y, double w, double h, double size)
 {
     for (int corner = 0; corner < 4; ++corner)

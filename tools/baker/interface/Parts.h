@@ -74,6 +74,11 @@ public:
     static void castle(cairo_t* cr, Rng& rng, double cx, double cy, double w, double h, bool crushed);
     // A soft dark ellipse under a piece.
     static void groundShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.35);
+    // A desk of dark planks filling w by h around the origin, with a parchment letter (x, y, lw by lh)
+    // on it, tilted like the letter's text.
+    static void letterDesk(cairo_t* cr, Rng& rng, double w, double h, double x, double y, double lw, double lh);
+    // Darkens a w by h picture toward its edges.
+    static void vignette(cairo_t* cr, double w, double h, double strength);
     // Gilt corner flourishes inside a rectangle.
     static void cornerFlourishes(cairo_t* cr, double x, double y, double w, double h, double size);
 };
