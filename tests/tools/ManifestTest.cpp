@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -70,20 +72,30 @@ TEST_F(ManifestTest, EverySoundIsABundleSoundWithItsVoices)
     EXPECT_EQ(m_preloader->getSoundRequests().front().name, "music_mainMenu");
 }
 
-TEST_F(ManifestTest, ListsEveryInterfacePictureAndSoundButTheFiresOwnPool)
+TEST_F(ManifestTest, ListsTheMenusArtAndEverySoundButLeavesTheHUDsArtForLater)
 {
-    std::set<std::string> textures(m_preloader->getTextureNames().begin(), m_preloader->getTextureNames().end());
-    for (const Bake::BundleFile& file : Bake::bundleGroup("interface"))
+    const std::vector<std::string>& textures = m_preloader->getTextureNames();
+    const auto listed = [&textures](const std::string& name)
+    { return std::find(textures.begin(), textures.end(), name) != textures.end(); };
+    for (const char* menu : {"Kuenst480BT@24.png", "mainMenu_bg.jpg", "popup_bg.png", "btn_normal.png", "textYes_up.png",
+                             "ContinentScreen.jpg", "ranks_bg.png", "rankimage5.png"})
+        EXPECT_TRUE(listed(menu)) << menu;
+    // Loaded on demand (the HUDs of play and edit, the credits, the letters): still in the bundle.
+    for (const char* hud : {"hudGame.png", "VictoryScreen_full.png", "rightPanelBackground.png", "editor_guide.png",
+                            "mapButton_up.png", "MessageConfirmMainMenuGame.png", "credits.png",
+                            "endScreenBackground.jpg"})
     {
-        if (file.kind == Bake::FileKind::Png || file.kind == Bake::FileKind::Jpeg)
-        {
-            EXPECT_EQ(textures.count(file.name), 1u) << file.name;
-        }
+        EXPECT_FALSE(listed(hud)) << hud;
+        EXPECT_FALSE(Weft::Platform::getResourcePath(hud).empty()) << hud;
     }
+    // The world's art comes with the first castle.
+    for (const Bake::BundleFile& file : Bake::bundleGroup("world"))
+        EXPECT_FALSE(listed(file.name)) << file.name;
+
     std::set<std::string> sounds;
     for (const Gravelkeep::Preloader::SoundRequest& request : m_preloader->getSoundRequests())
         sounds.insert(request.name);
-    EXPECT_EQ(sounds.count("Fire_Torch_Loop1"), 0u);
+    EXPECT_EQ(sounds.count("Fire_Torch_Loop1"), 0u); // the fire makes its own pool of 16
     EXPECT_EQ(sounds.size() + 1, Bake::bundleGroup("sounds").size());
     const auto capacity = [this](const std::string& name) -> size_t
     {

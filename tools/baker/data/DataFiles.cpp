@@ -89,6 +89,33 @@ bool isPicture(const BundleFile& file)
 {
     return file.kind == FileKind::Png || file.kind == FileKind::Jpeg;
 }
+
+// The interface art the menus show from the start, by name or name prefix. Everything else loads
+// on demand: the HUDs' art with the first castle or the editor, the credits and the reward
+// letters when they open, the campaign's maps and area placards with their screens.
+const char* const kMenuArt[] = {
+    // popups and buttons of every screen
+    "btn_normal.png", "btn_down.png", "btn_disabled.png", "textOK_", "textYes_", "textNo_", "textClose_",
+    "text_attack_down.png", "popup_bg.png", "MessageConfirmNewGame.png",
+    // main menu
+    "mainMenu_bg.jpg", "button_mainMenu_", "text_NewGame_", "text_Continue_", "text_Create_", "text_Credits_",
+    "text_AttackContinent_", "icon_rank_", "MainMenuCopyright.png",
+    // go-forth letter, back and rank buttons
+    "introScreenBackground.jpg", "button_goForth.png", "button_regionBack", "but_rank.png",
+    // continent carousel (its placards: one per continent), region and area screens
+    "ContinentScreen.jpg", "placardBacking", "placardRegion_", "continentName_", "textUnlockHint", "interface_medal",
+    "campaignMap_",
+    // rank screen
+    "rankimage", "ranks_", "rank_", "ach_bgbar.png", "icon_achiev_info.png", "icon_info_highlight.png",
+    "skinprevbg.png", "but_equip.png"};
+
+bool isMenuArt(const std::string& name)
+{
+    for (const char* prefix : kMenuArt)
+        if (name.compare(0, std::char_traits<char>::length(prefix), prefix) == 0)
+            return true;
+    return false;
+}
 } // namespace
 
 int preloadVoices(const std::string& soundName)
@@ -164,12 +191,13 @@ std::string manifestPreloaderXml()
 {
     std::string xml = kXmlDeclaration;
     xml += "<manifest>\n";
-    // Every screen's text needs the font sheets; the menus, popups and HUDs their art. The world's
-    // art loads with the first castle.
-    for (const char* group : {"fonts", "interface"})
-        for (const BundleFile& file : bundleGroup(group))
-            if (isPicture(file))
-                xml += textureEntry(file);
+    // Every screen's text needs the font sheets, then the menus' art, in table order.
+    for (const BundleFile& file : bundleGroup("fonts"))
+        if (isPicture(file))
+            xml += textureEntry(file);
+    for (const BundleFile& file : bundleGroup("interface"))
+        if (isPicture(file) && isMenuArt(file.name))
+            xml += textureEntry(file);
 
     std::vector<std::string> sounds(std::begin(kFirstSounds), std::end(kFirstSounds));
     for (const BundleFile& file : bundleGroup("sounds"))
