@@ -1,6 +1,7 @@
 // The entry point: the application on the stack, run until the platform loop ends, destroyed
 // before returning so every destructor runs.
 #include "engine/app/Application.h"
+#include "engine/app/ApplicationDelegate.h"
 #include "game/data/Achievements.h"
 
 namespace
@@ -15,6 +16,11 @@ Weft::GameServices* applicationGameServices()
 
 int main(int argc, char** argv)
 {
+    // Help and refused arguments are answered before the application prints anything.
+    const int answered = Weft::Platform::answerCommandLine(argc, argv);
+    if (answered >= 0)
+        return answered;
+
     Gravelkeep::Achievements::setGameServicesSource(&applicationGameServices);
     int result = 0;
     {

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace Weft
@@ -38,7 +39,7 @@ bool startVideo()
 }
 } // namespace
 
-int applicationMain(int argc, char** argv, const char* delegateClassName)
+int answerCommandLine(int argc, char** argv)
 {
     ShellOptions options;
     std::string error;
@@ -47,6 +48,24 @@ int applicationMain(int argc, char** argv, const char* delegateClassName)
         logLine("ERROR: %s.", error.c_str());
         return 2;
     }
+    if (options.showHelp)
+    {
+        std::fputs(ShellOptions::usage(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+    return -1;
+}
+
+int applicationMain(int argc, char** argv, const char* delegateClassName)
+{
+    // Refused arguments and help requests normally never get here (main answers them first).
+    const int answered = answerCommandLine(argc, argv);
+    if (answered >= 0)
+        return answered;
+    ShellOptions options;
+    std::string error;
+    ShellOptions::parse(argc, argv, options, error);
     if (!delegateClassName || std::strcmp(delegateClassName, "WeftAppDelegate") != 0)
     {
         logLine("ERROR: There is no application delegate class '%s'.",

@@ -1,4 +1,5 @@
 // Starts the real game executable headless for a few frames and checks how it ends.
+#include "platform/ShellOptions.h"
 #include "support/TempDataDir.h"
 #include "support/TempResourceDir.h"
 
@@ -183,7 +184,8 @@ protected:
             {"SDL_VIDEODRIVER", "offscreen"}, {"WEFT_USER_DATA_DIR", m_data.getPath()}};
 #if defined(__SANITIZE_ADDRESS__)
         // No leak check at the game's exit: Mesa's half torn-down threads can crash the checker itself.
-        variables.emplace_back("ASAN_OPTIONS", withOption("ASAN_OPTIONS", "fast_unwind_on_malloc=0:detect_leaks=0"));
+        variables.emplace_back("ASAN_OPTIONS",
+                               withOption("ASAN_OPTIONS", "fast_unwind_on_malloc=0:detect_leaks=0"));
         variables.emplace_back("LSAN_OPTIONS",
                                withOption("LSAN_OPTIONS", "suppressions=" + m_suppressionsPath));
 #endif
@@ -217,12 +219,35 @@ TEST_F(GameSmokeTest, EndsCleanlyWhenAskedToTerminate)
     EXPECT_EQ(0, game.wait(kTimeoutSeconds)) << game.output();
 }
 
-TEST_F(GameSmokeTest, ABadFrameCountIsRefused)
+TEST_F(GameSmokeTest, CommandLineAnswersComeBeforeAnythingElseIsPrinted)
 {
-    GameProcess game({"--frames", "none"}, environment());
-    EXPECT_EQ(2, game.wait(kTimeoutSeconds));
-    EXPECT_THAT(game.output(),
-                HasSubstr("ERROR: --frames takes a whole number of frames of at least 1, not 'none'.\n"));
+    const struct
+    {
+        std::vector<std::string> arguments;
+        int status;
+        std::string output; // the whole of it
+    } cases[] = {
+        {{"--help"}, 0, Weft::ShellOptions::usage()},
+        {{"-h", "--frames", "none"}, 0, Weft::ShellOptions::usage()},
+        {{"--frames", "none"},
+         2,
+         "ERROR: --frames takes a whole number of frames of at least 1, not 'none'.\n"},
+        {{"--fullscreen"},
+         2,
+         "ERROR: Unknown option '--fullscreen' (gravelkeep --help lists the options).\n"},
+        {{"--frames", "3", "castle"},
+         2,
+         "ERROR: Unexpected argument 'castle' (gravelkeep --help lists the options).\n"},
+    };
+    for (const auto& c : cases)
+    {
+        // Not even a missing bundle is reported first.
+        std::vector<std::pair<std::string, std::string>> variables = environment();
+        variables.emplace_back("WEFT_RESOURCE_DIR", m_data.getPath() + "/no-bundle");
+        GameProcess game(c.arguments, variables);
+        EXPECT_EQ(c.status, game.wait(kTimeoutSeconds)) << c.arguments[0];
+        EXPECT_EQ(c.output, game.output()) << c.arguments[0];
+    }
 }
 
 TEST_F(GameSmokeTest, NoRendererWhoseContextCanBeMadeEndsTheFirstFrameWithMinusOne)

@@ -1,0 +1,27 @@
+// PNG and JPEG decoding through the image loader: any bytes decode or are refused; a decoded
+// image has the pixel storage its size claims, premultiplied.
+#include "FuzzTarget.h"
+
+#include "platform/ImageDecoder.h"
+
+#include <string>
+
+using namespace Weft::Platform;
+using GravelkeepFuzz::fuzzCheck;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    ImageDecoder::Image image;
+    if (!ImageDecoder::decode(bytes, image, 4096))
+        return 0;
+    fuzzCheck(image.width > 0 && image.height > 0, "decoded image with an empty side");
+    fuzzCheck(image.pixels.size() == uint64_t(image.width) * image.height * 4, "pixel storage does not match the size");
+    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4)
+    {
+        const uint8_t alpha = image.pixels[i + 3];
+        fuzzCheck(image.pixels[i] <= alpha && image.pixels[i + 1] <= alpha && image.pixels[i + 2] <= alpha,
+                  "colour above alpha in a premultiplied pixel");
+    }
+    return 0;
+}
