@@ -17,13 +17,9 @@ const char* const HUDPanelTab::s_labelUnselected = "unselected";
 const char* const HUDPanelTab::s_labelSelected = "selected";
 
 WEFT_CLASS(HUDPanelTab, Weft::MovieClip)
-void HUDPanelTab::bindClass(Weft::ClassInfo&)
-{
-}
+void HUDPanelTab::bindClass(Weft::ClassInfo&) {}
 
-HUDPanelTab::HUDPanelTab(const std::string& name) : HUDPanelTab(nullptr, name)
-{
-}
+HUDPanelTab::HUDPanelTab(const std::string& name) : HUDPanelTab(nullptr, name) {}
 
 HUDPanelTab::HUDPanelTab(HUDPanel* owner, const std::string& name)
     : Weft::MovieClip(name), m_pButton(new Weft::ButtonLabeled(s_buttonName)), m_pOwner(owner),

@@ -28,9 +28,7 @@ Weft::DisplayObjectState glowState(const Weft::Vector2f& scale, Weft::Color colo
 } // namespace
 
 WEFT_CLASS(PaletteItem, Weft::ButtonLabeled)
-void PaletteItem::bindClass(Weft::ClassInfo&)
-{
-}
+void PaletteItem::bindClass(Weft::ClassInfo&) {}
 
 PaletteItem::PaletteItem(const std::string& name)
     : Weft::ButtonLabeled(name), m_pItem(new Weft::Sprite(s_itemName)),

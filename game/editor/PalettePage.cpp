@@ -10,15 +10,13 @@ namespace Gravelkeep
 {
 
 WEFT_CLASS(PalettePage, Weft::Sprite)
-void PalettePage::bindClass(Weft::ClassInfo&)
-{
-}
+void PalettePage::bindClass(Weft::ClassInfo&) {}
 
 PalettePage::PalettePage(const std::string& name)
-    : Weft::Sprite(name), m_pCallbackItemTapped(new Weft::Callback<PalettePage, Weft::SimpleButton::EventTapped>(
-                              "onItemTapped", this, &PalettePage::onItemTapped))
-{
-}
+    : Weft::Sprite(name),
+      m_pCallbackItemTapped(new Weft::Callback<PalettePage, Weft::SimpleButton::EventTapped>(
+          "onItemTapped", this, &PalettePage::onItemTapped))
+{}
 
 PalettePage::~PalettePage() = default;
 
@@ -47,10 +45,10 @@ void PalettePage::layoutItems()
     if (cols < 1)
         return;
     const int rows = static_cast<int>(std::ceil(static_cast<float>(n) / static_cast<float>(cols)));
-    const float cellWidth =
-        ((m_gridArea.maxX - m_gridArea.minX) - static_cast<float>(cols - 1) * m_gap.x) / static_cast<float>(cols);
-    const float cellHeight =
-        ((m_gridArea.maxY - m_gridArea.minY) - static_cast<float>(rows - 1) * m_gap.y) / static_cast<float>(rows);
+    const float cellWidth = ((m_gridArea.maxX - m_gridArea.minX) - static_cast<float>(cols - 1) * m_gap.x) /
+                            static_cast<float>(cols);
+    const float cellHeight = ((m_gridArea.maxY - m_gridArea.minY) - static_cast<float>(rows - 1) * m_gap.y) /
+                             static_cast<float>(rows);
 
     bool hasScale = false;
     float scale = 0.0f;
@@ -59,9 +57,9 @@ void PalettePage::layoutItems()
         Weft::SimpleButton* item = m_vecItems[static_cast<size_t>(i)];
         const int c = i % cols;
         const int r = i / cols;
-        item->setPosition(
-            Weft::Vector2f(m_gridArea.minX + cellWidth / 2.0f + static_cast<float>(c) * (cellWidth + m_gap.x),
-                           m_gridArea.minY + cellHeight / 2.0f + static_cast<float>(r) * (cellHeight + m_gap.y)));
+        item->setPosition(Weft::Vector2f(
+            m_gridArea.minX + cellWidth / 2.0f + static_cast<float>(c) * (cellWidth + m_gap.x),
+            m_gridArea.minY + cellHeight / 2.0f + static_cast<float>(r) * (cellHeight + m_gap.y)));
         const PaletteItem* paletteItem = dynamic_cast<const PaletteItem*>(item);
         const Weft::Vector2f size = paletteItem ? paletteItem->getItemSize() : Weft::Vector2f(0.0f, 0.0f);
         if (size.x <= 0.0f || size.y <= 0.0f)

@@ -49,7 +49,8 @@ protected:
             PaletteItem::Ptr item(new PaletteItem(name));
             if (size.x > 0.0f)
             {
-                renderer().setTextureSize(name + ".png", static_cast<uint32_t>(size.x), static_cast<uint32_t>(size.y));
+                renderer().setTextureSize(name + ".png", static_cast<uint32_t>(size.x),
+                                          static_cast<uint32_t>(size.y));
                 item->setItemImage(name + ".png");
             }
             page->addItem(item);
@@ -89,7 +90,8 @@ TEST_F(PalettePageTest, GridCellsFillRowsFromTheTop)
         page = new PalettePage("page");
         addItems(std::vector<Vector2f>(c.items, Vector2f(10.0f, 10.0f)));
         page->setLayout(c.columns, Rectangle<float>(-50.0f, -100.0f, 50.0f, 200.0f), Vector2f(10.0f, 6.0f));
-        const float cw = (100.0f - 10.0f * static_cast<float>(c.usedColumns - 1)) / static_cast<float>(c.usedColumns);
+        const float cw =
+            (100.0f - 10.0f * static_cast<float>(c.usedColumns - 1)) / static_cast<float>(c.usedColumns);
         const float ch = (300.0f - 6.0f * static_cast<float>(c.rows - 1)) / static_cast<float>(c.rows);
         for (size_t i = 0; i < c.items; ++i)
         {
@@ -97,8 +99,7 @@ TEST_F(PalettePageTest, GridCellsFillRowsFromTheTop)
             const int row = static_cast<int>(i) / c.usedColumns;
             expectNear(Vector2f(-50.0f + cw / 2.0f + static_cast<float>(col) * (cw + 10.0f),
                                 -100.0f + ch / 2.0f + static_cast<float>(row) * (ch + 6.0f)),
-                       item(i).m_position,
-                       std::to_string(c.columns) + " columns, item " + std::to_string(i));
+                       item(i).m_position, std::to_string(c.columns) + " columns, item " + std::to_string(i));
         }
     }
 }
