@@ -1,0 +1,85 @@
+#pragma once
+// Headless fixtures for the front-end screens: the sized-texture stage of the UI fixture, an audio
+// system that records what is played, a small campaign with its player progress, and taps at
+// display objects that fail when something else lies on top.
+#include "engine/audio/AudioSystemNull.h"
+#include "engine/display/Stage.h"
+#include "game/data/Achievements.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/Universe.h"
+#include "game/flow/AccomplishmentQueue.h"
+#include "game/flow/FrontEnd.h"
+#include "support/TempDataDir.h"
+#include "support/TestClock.h"
+#include "support/UITestFixture.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace GravelkeepTest
+{
+
+// The silent audio system; every playSound name is recorded.
+class RecordingAudio : public Weft::AudioSystemNull
+{
+public:
+    RecordingAudio() : Weft::AudioSystemNull("audio") {}
+    Sound* playSound(const std::string& name, bool loop, float volume) override;
+    // The names played since the last call, and forgets them.
+    std::vector<std::string> takePlayed();
+
+private:
+    std::vector<std::string> m_played;
+};
+
+// Three continents: "Arcturia" (areas "Meadow" with three castles, "Marsh" with two, the second
+// disabled), "SkullIsland" (area "Ashes", one castle) and "OrvelIsles" (area "Floe", no castle).
+extern const char* const kTestCampaign;
+
+class ScreenTest : public WeftTest::UITest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Gravelkeep::Universe& universe() { return *Gravelkeep::Universe::getInstance(); }
+    Gravelkeep::PlayerInfo& player() { return *Gravelkeep::PlayerInfo::getInstance(); }
+    Gravelkeep::Continent* continent(size_t c) { return universe().getContinent(c); }
+    Gravelkeep::ContinentArea* area(size_t c, size_t a) { return continent(c)->getArea(a); }
+    Gravelkeep::LevelInfo* castle(size_t c, size_t a, size_t l) { return area(c, a)->getLevel(l); }
+    // Records a win of the castle with that many shots.
+    void crush(size_t c, size_t a, size_t l, int shots);
+
+    // The object's texture centre (its origin for an object without texture) in stage space.
+    static Weft::Vector2f stagePointOf(Weft::DisplayObject* object);
+    // What a touch at the stage point would hit, as the stage finds it.
+    Weft::DisplayObject* objectAt(const Weft::Vector2f& stagePoint);
+    // Press and release on the object, one frame apart, through the touch driver; fails the test
+    // when something else lies on top of it at that point.
+    void tap(Weft::DisplayObject* object);
+    void tap(Weft::DisplayObject* object, WeftTest::TouchDriver& driver, Weft::Stage& stage);
+    static std::string textureOf(const Weft::DisplayObject* object);
+
+    WeftTest::TempDataDir m_data;
+    WeftTest::TestClock m_clock;
+    Gravelkeep::AccomplishmentQueue m_queue;
+    RecordingAudio* m_pAudio = nullptr;
+};
+
+// The whole front end, initialised and shown at once on the fixture's stage, at the main menu.
+class FrontEndTest : public ScreenTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Gravelkeep::FrontEnd& frontEnd() { return *m_pFrontEnd; }
+    Gravelkeep::MainMenu& mainMenu() { return *m_pFrontEnd->m_pMainMenu; }
+    // A main-menu button by name ("newGame", "continue", "rank", "edit", "credits", "copyright").
+    Weft::SimpleButton* menuButton(const std::string& name);
+
+    Gravelkeep::FrontEnd::Ptr m_pFrontEnd;
+};
+
+} // namespace GravelkeepTest
