@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "game/data/Achievements.h"
 #include "game/data/PlayerInfo.h"
+#include "game/flow/StageGVK.h"
 #include "game/world/BodyGeometry.h"
 #include "game/world/BodyTag.h"
 #include "game/world/Game.h"
@@ -16,7 +17,6 @@ namespace Gravelkeep
 {
 
 std::map<int, StoneInfo> Trebuchet::s_stoneInfoTable;
-Trebuchet::ContinentSource Trebuchet::s_continentSource = nullptr;
 
 namespace
 {
@@ -47,9 +47,12 @@ void playSound(const char* name, float volume)
         audio->playSound(name, false, volume);
 }
 
-const Continent* currentContinent(Trebuchet::ContinentSource source)
+// The continent of the castle on show, whose last selected type is read and stored; none
+// (the progress's own record for it) outside the campaign.
+const Continent* currentContinent()
 {
-    return source ? source() : nullptr;
+    const StageGVK* stage = StageGVK::getInstance();
+    return stage ? stage->getCurrentContinent() : nullptr;
 }
 
 Weft::Vector2f turned(const Weft::Vector2f& v, float a)
@@ -58,11 +61,6 @@ Weft::Vector2f turned(const Weft::Vector2f& v, float a)
 }
 
 } // namespace
-
-void Trebuchet::setContinentSource(ContinentSource source)
-{
-    s_continentSource = source;
-}
 
 Trebuchet::Trebuchet()
 {
@@ -74,8 +72,7 @@ Trebuchet::Trebuchet()
                 Weft::DisplayObjectContainer::Ptr(new Weft::DisplayObjectContainer(name)).get());
     buildStoneInfoTable();
     if (const PlayerInfo* player = PlayerInfo::getInstance())
-        m_selectedStoneType =
-            validStoneType(player->getLastSelectedStoneType(currentContinent(s_continentSource)));
+        m_selectedStoneType = validStoneType(player->getLastSelectedStoneType(currentContinent()));
 }
 
 Trebuchet::~Trebuchet()
@@ -240,7 +237,7 @@ void Trebuchet::selectStoneType(int stoneType)
     if (m_state == TREBUCHET_READY)
         loadStone(m_selectedStoneType);
     if (PlayerInfo* player = PlayerInfo::getInstance())
-        player->setLastSelectedStoneType(currentContinent(s_continentSource), m_selectedStoneType);
+        player->setLastSelectedStoneType(currentContinent(), m_selectedStoneType);
 }
 
 void Trebuchet::dropSling()

@@ -25,8 +25,6 @@ struct cpConstraint;
 namespace Gravelkeep
 {
 
-class Continent;
-
 class Trebuchet
 {
 public:
@@ -37,11 +35,6 @@ public:
         TREBUCHET_SWINGING = 2, // arm free, the projectile still in the sling
         TREBUCHET_RELEASED = 3, // sling removed, projectiles in flight
     };
-
-    // The continent whose last selected type the trebuchet reads and stores; null (the default)
-    // uses the progress's record for no continent. The game stage installs its own.
-    typedef const Continent* (*ContinentSource)();
-    static void setContinentSource(ContinentSource source);
 
     // The six layers in "Trebuchet" of the game view; the selected type from the progress.
     Trebuchet();
@@ -116,7 +109,6 @@ private:
     const TrebuchetSkin* appliedSkin() const;
 
     static std::map<int, StoneInfo> s_stoneInfoTable;
-    static ContinentSource s_continentSource;
 };
 
 } // namespace Gravelkeep
