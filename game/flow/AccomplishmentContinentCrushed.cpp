@@ -5,10 +5,7 @@
 #include "game/data/Universe.h"
 #include "game/flow/FrontEnd.h"
 #include "game/flow/RewardLetter.h"
-#if __has_include("game/flow/StageGVK.h")
 #include "game/flow/StageGVK.h"
-#define GRAVELKEEP_REWARDS_HAVE_STAGE 1
-#endif
 
 namespace Gravelkeep
 {
@@ -75,10 +72,8 @@ void AccomplishmentContinentCrushed::onContinentRewardScreenDismissed(Weft::Simp
     else if (m_iContinent == 0 && m_minMedal == None)
     {
         frontEnd->gotoState(FrontEnd::FS_MainMenu);
-#ifdef GRAVELKEEP_REWARDS_HAVE_STAGE
         if (StageGVK* stage = StageGVK::getInstance())
             stage->newUserLevel();
-#endif
     }
     else
     {

@@ -4,10 +4,7 @@
 #include "engine/display/TextField.h"
 #include "game/data/Tuning.h"
 #include "game/flow/FrontEnd.h"
-#if __has_include("game/flow/StageGVK.h")
 #include "game/flow/StageGVK.h"
-#define GRAVELKEEP_REWARDS_HAVE_STAGE 1
-#endif
 
 namespace Gravelkeep
 {
@@ -49,10 +46,8 @@ void RewardLetter::removeContinueListener(FrontEnd* frontEnd,
 
 FrontEnd* RewardLetter::stageFrontEnd()
 {
-#ifdef GRAVELKEEP_REWARDS_HAVE_STAGE
     if (StageGVK* stage = StageGVK::getInstance())
         return stage->m_pFrontEnd;
-#endif
     return nullptr;
 }
 
