@@ -208,6 +208,13 @@ TEST_F(RewardFlowTest, ReachingARankShowsItsLetterFirstThenTheRankScreen)
               dynamic_cast<Sprite*>(find(frontEnd().m_pRankScreen, "rank_container/rank_0/portrait"))
                   ->getTexture()
                   ->getName());
+    // The game stage hands its touches on to the strip.
+    const Vector2f p(0.0f, -250.0f);
+    touches().begin(p);
+    touches().move(p + Vector2f(-100.0f, 0.0f));
+    EXPECT_FLOAT_EQ(-100.0f, frontEnd().m_pRankScreen->m_pRankContainer->m_position.x);
+    touches().end(p + Vector2f(-100.0f, 0.0f));
+
     tap(find(frontEnd().m_pRankScreen, "back"));
     EXPECT_EQ(FrontEnd::FS_AreaScreen, frontEnd().getCurrentState());
 }
