@@ -5,7 +5,7 @@
 #include "game/data/Achievements.h"
 #include "game/flow/FrontEnd.h"
 #include "game/flow/RewardLetter.h"
-#include "game/world/TrebuchetSkin.h"
+#include "game/world/StoneType.h"
 
 #include <cstdio>
 #include <vector>

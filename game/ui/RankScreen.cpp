@@ -9,7 +9,11 @@
 #include "game/data/Tuning.h"
 #include "game/data/Universe.h"
 #include "game/ui/ScreenKit.h"
-#include "game/world/TrebuchetSkin.h"
+#include "game/flow/StageGVK.h"
+#include "game/world/Game.h"
+#include "game/world/StoneType.h"
+#include "game/world/Trebuchet.h"
+#include "game/world/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -358,6 +362,14 @@ void RankScreen::equipSkin(int skin)
         return;
     const int chosen = skin == player->getCurrentSkin() ? 0 : skin;
     player->setCurrentSkin(chosen);
+    // The castle on show wears it at once; the next castle reads it from the progress.
+    if (const StageGVK* stage = StageGVK::getInstance())
+    {
+        const Game* game = stage->getGame();
+        const World* world = game ? game->getWorld() : nullptr;
+        if (Trebuchet* trebuchet = world ? world->getTrebuchet() : nullptr)
+            trebuchet->applySkin(chosen);
+    }
     redrawCards();
 }
 

@@ -8,6 +8,9 @@
 #include "game/flow/InteractionModeFrontEnd.h"
 #include "game/flow/InteractionModePlay.h"
 #include "game/flow/StageGVK.h"
+#include "game/world/Game.h"
+#include "game/world/Trebuchet.h"
+#include "game/world/World.h"
 #include "support/GameStageFixture.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +261,29 @@ TEST_F(RewardFlowTest, TheContinentLettersContinueButtonLeadsByWhatWasAchieved)
         EXPECT_EQ(c.editor, stage().getCurrentMode() == static_cast<InteractionMode*>(stage().getInteractionModeEdit()));
         EXPECT_FALSE(watched);
     }
+}
+
+TEST_F(RewardFlowTest, AnEquippedSkinDressesTheTrebuchetOnShowAndInTheNextCastle)
+{
+    for (int achievement : Achievements::getRank(2).m_achievements) // skin 3, "Moneybags"
+        Achievements::addProgress(achievement, Achievements::getAchievement(achievement).m_goal);
+    openArea("Meadow");
+    playCastle(0);
+    auto trebuchet = [this]() -> Trebuchet* {
+        World* world = stage().getGame() ? stage().getGame()->getWorld() : nullptr;
+        return world ? world->getTrebuchet() : nullptr;
+    };
+    ASSERT_NE(nullptr, trebuchet());
+    EXPECT_EQ(0, trebuchet()->m_skinId);
+
+    frontEnd().m_pRankScreen->equipSkin(3);
+    EXPECT_EQ(3, trebuchet()->m_skinId);
+    stage().restartCurrentMode(); // a new world, a new trebuchet
+    EXPECT_EQ(3, trebuchet()->m_skinId);
+
+    frontEnd().m_pRankScreen->equipSkin(3);
+    EXPECT_EQ(0, trebuchet()->m_skinId);
+    EXPECT_EQ(0, m_pPlayerInfo->getCurrentSkin());
 }
 
 } // namespace
