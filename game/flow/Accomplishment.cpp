@@ -11,13 +11,9 @@ const char* const s_medalNames[] = {"None", "Bronze", "Silver", "Gold"};
 }
 
 WEFT_CLASS_NO_FACTORY(Accomplishment, Weft::EventDispatcher)
-void Accomplishment::bindClass(Weft::ClassInfo&)
-{
-}
+void Accomplishment::bindClass(Weft::ClassInfo&) {}
 
-Accomplishment::Accomplishment(const std::string& name) : Weft::EventDispatcher(name)
-{
-}
+Accomplishment::Accomplishment(const std::string& name) : Weft::EventDispatcher(name) {}
 
 Accomplishment::~Accomplishment() = default;
 

@@ -13,9 +13,7 @@ void AccomplishmentAreaCrushed::bindClass(Weft::ClassInfo& info)
     WEFT_MEMBER_DEFAULT("size_t", m_iArea, size_t(0));
 }
 
-AccomplishmentAreaCrushed::AccomplishmentAreaCrushed(const std::string& name) : Accomplishment(name)
-{
-}
+AccomplishmentAreaCrushed::AccomplishmentAreaCrushed(const std::string& name) : Accomplishment(name) {}
 
 AccomplishmentAreaCrushed::~AccomplishmentAreaCrushed() = default;
 

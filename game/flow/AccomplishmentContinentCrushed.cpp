@@ -20,11 +20,10 @@ void AccomplishmentContinentCrushed::bindClass(Weft::ClassInfo& info)
 }
 
 AccomplishmentContinentCrushed::AccomplishmentContinentCrushed(const std::string& name)
-    : Accomplishment(name),
-      m_pCallbackContinentRewardScreenDismissed(new TappedCallback(
-          "onContinentRewardScreenDismissed", this, &AccomplishmentContinentCrushed::onContinentRewardScreenDismissed))
-{
-}
+    : Accomplishment(name), m_pCallbackContinentRewardScreenDismissed(new TappedCallback(
+                                "onContinentRewardScreenDismissed", this,
+                                &AccomplishmentContinentCrushed::onContinentRewardScreenDismissed))
+{}
 
 AccomplishmentContinentCrushed::~AccomplishmentContinentCrushed() = default;
 
@@ -39,9 +38,10 @@ bool AccomplishmentContinentCrushed::present(FrontEnd* frontEnd)
         Weft::Sprite* container = frontEnd->getRewardContainer(true);
         container->setTextureByName(continent->getRewardScreenTexture(m_minMedal).c_str(), false);
 
-        const std::string& text = m_wasFirstNextContinentUnlock ? continent->m_rewardScreenLetterTextFirstUnlock
-                                  : m_wasFirstCrush             ? continent->m_rewardScreenLetterTextFirstCrush
-                                                                : continent->m_rewardScreenLetterTextUpgrade;
+        const std::string& text = m_wasFirstNextContinentUnlock
+                                      ? continent->m_rewardScreenLetterTextFirstUnlock
+                                  : m_wasFirstCrush ? continent->m_rewardScreenLetterTextFirstCrush
+                                                    : continent->m_rewardScreenLetterTextUpgrade;
         if (!text.empty())
             RewardLetter::addText(container, text, continent->m_rewardScreenLetterTextPosition);
 
@@ -54,7 +54,8 @@ bool AccomplishmentContinentCrushed::present(FrontEnd* frontEnd)
             container->addChild(sprite);
         }
 
-        RewardLetter::addContinueButton(container, this, m_pCallbackContinentRewardScreenDismissed, m_pAttachedCallback);
+        RewardLetter::addContinueButton(container, this, m_pCallbackContinentRewardScreenDismissed,
+                                        m_pAttachedCallback);
     }
     frontEnd->gotoState(FrontEnd::FS_ContinentRewardScreen);
     return true;

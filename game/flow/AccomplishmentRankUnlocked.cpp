@@ -47,29 +47,28 @@ const char* const s_kingLetter = "Siege Master,\n"
                                  "- (Former) King";
 
 const char* const s_letterFormats[AccomplishmentRankUnlocked::kRankCount] = {
-    s_promotionLetter, s_promotionLetter, s_promotionLetter, s_promotionLetter, s_promotionLetter, s_kingLetter};
+    s_promotionLetter, s_promotionLetter, s_promotionLetter,
+    s_promotionLetter, s_promotionLetter, s_kingLetter};
 
 const char* const s_rankNames[AccomplishmentRankUnlocked::kRankCount] = {"Peasant", "Farmer", "Merchant",
                                                                          "Knight",  "Noble",  "King"};
 
 const char* const s_decorationTextures[AccomplishmentRankUnlocked::kRankCount] = {
-    "rankimage0.png", "rankimage1.png", "rankimage2.png", "rankimage3.png", "rankimage4.png", "rankimage5.png"};
+    "rankimage0.png", "rankimage1.png", "rankimage2.png",
+    "rankimage3.png", "rankimage4.png", "rankimage5.png"};
 
 const Weft::Vector2f kLetterTextPosition(-414.0f, -223.0f);
 const Weft::Vector2f kDecorationPosition(224.0f, 25.0f);
 } // namespace
 
 WEFT_CLASS(AccomplishmentRankUnlocked, Accomplishment)
-void AccomplishmentRankUnlocked::bindClass(Weft::ClassInfo&)
-{
-}
+void AccomplishmentRankUnlocked::bindClass(Weft::ClassInfo&) {}
 
 AccomplishmentRankUnlocked::AccomplishmentRankUnlocked(const std::string& name)
-    : Accomplishment(name),
-      m_pCallbackContinentRewardScreenDismissed(new TappedCallback(
-          "onContinentRewardScreenDismissed", this, &AccomplishmentRankUnlocked::onContinentRewardScreenDismissed))
-{
-}
+    : Accomplishment(name), m_pCallbackContinentRewardScreenDismissed(new TappedCallback(
+                                "onContinentRewardScreenDismissed", this,
+                                &AccomplishmentRankUnlocked::onContinentRewardScreenDismissed))
+{}
 
 AccomplishmentRankUnlocked::~AccomplishmentRankUnlocked() = default;
 
@@ -113,7 +112,8 @@ bool AccomplishmentRankUnlocked::present(FrontEnd* frontEnd)
     decoration->m_position = kDecorationPosition;
     container->addChild(decoration);
 
-    RewardLetter::addContinueButton(container, this, m_pCallbackContinentRewardScreenDismissed, m_pAttachedCallback);
+    RewardLetter::addContinueButton(container, this, m_pCallbackContinentRewardScreenDismissed,
+                                    m_pAttachedCallback);
 
     frontEnd->gotoState(FrontEnd::FS_ContinentRewardScreen);
     return true;

@@ -40,7 +40,8 @@ void RewardLetter::removeContinueListener(FrontEnd* frontEnd,
     Weft::Sprite* container = frontEnd ? frontEnd->getRewardContainer(false) : nullptr;
     if (!container || !callback)
         return;
-    if (Weft::SimpleButton* button = dynamic_cast<Weft::SimpleButton*>(container->getChildByName("continueButton")))
+    if (Weft::SimpleButton* button =
+            dynamic_cast<Weft::SimpleButton*>(container->getChildByName("continueButton")))
         button->removeEventListener(Weft::Event::Tapped, callback);
 }
 

@@ -8,8 +8,8 @@
 #include "game/data/PlayerInfo.h"
 #include "game/data/Tuning.h"
 #include "game/data/Universe.h"
-#include "game/ui/ScreenKit.h"
 #include "game/flow/StageGVK.h"
+#include "game/ui/ScreenKit.h"
 #include "game/world/Game.h"
 #include "game/world/StoneType.h"
 #include "game/world/Trebuchet.h"
@@ -93,11 +93,12 @@ WEFT_CLASS(RankScreen, Weft::MovieClip)
 void RankScreen::bindClass(Weft::ClassInfo&) {}
 
 RankScreen::RankScreen(const std::string& name)
-    : Weft::MovieClip(name),
-      m_pCallbackStageTouchBegin(new TouchCallback("onStageTouchBegin", this, &RankScreen::onStageTouchBegin)),
+    : Weft::MovieClip(name), m_pCallbackStageTouchBegin(new TouchCallback("onStageTouchBegin", this,
+                                                                          &RankScreen::onStageTouchBegin)),
       m_pCallbackStageTouchEnd(new TouchCallback("onStageTouchEnd", this, &RankScreen::onStageTouchEnd)),
       m_pCallbackStageTouchMove(new TouchCallback("onStageTouchMove", this, &RankScreen::onStageTouchMove)),
-      m_pCallbackButtonTouchBegin(new TouchCallback("onButtonTouchBegin", this, &RankScreen::onButtonTouchBegin)),
+      m_pCallbackButtonTouchBegin(
+          new TouchCallback("onButtonTouchBegin", this, &RankScreen::onButtonTouchBegin)),
       m_pCallbackButtonTouchEnd(new TouchCallback("onButtonTouchEnd", this, &RankScreen::onButtonTouchEnd)),
       m_pCallbackButtonResetAchievements(
           new TappedCallback("onButtonResetAchievements", this, &RankScreen::onButtonResetAchievements)),
@@ -115,7 +116,8 @@ RankScreen::RankScreen(const std::string& name)
         m_pRankContainer->addChild(m_cards.back());
     }
 
-    addSprite(this, "header", "ranks_header.png", tuningVector2(Tuning::m_UI_RANK_HEADER, Weft::Vector2f(0, 0)));
+    addSprite(this, "header", "ranks_header.png",
+              tuningVector2(Tuning::m_UI_RANK_HEADER, Weft::Vector2f(0, 0)));
     Weft::Sprite* left = addSprite(this, "left_fader", "ranks_fade0.png", Weft::Vector2f(0, 0));
     left->m_position = Weft::Vector2f(left->getTextureWindowSize().x / 2.0f - kFaderEdge, 0.0f);
     left->m_isTouchEnabled = false;
@@ -170,10 +172,13 @@ Weft::Sprite* RankScreen::createCard(int rank)
         portrait += tuningVector2(Tuning::m_UI_RANK_KING_OFFSET, Weft::Vector2f(0, 0));
     addSprite(card, "portrait", ("rankimage" + std::to_string(rank) + "_locked.png").c_str(), portrait);
 
-    const Weft::Vector2f header = tuningVector2(Tuning::m_UI_RANK_CARD_ACHIEVE_HEADER_POS, Weft::Vector2f(0, 0));
+    const Weft::Vector2f header =
+        tuningVector2(Tuning::m_UI_RANK_CARD_ACHIEVE_HEADER_POS, Weft::Vector2f(0, 0));
     addSprite(card, "achieve_label", "rank_toptext.png", header);
-    const Weft::Vector2f offset = tuningVector2(Tuning::m_UI_RANK_CARD_ACHIEVE_OFFSET_POS, Weft::Vector2f(0, 0));
-    const Weft::Vector2f spacing = tuningVector2(Tuning::m_UI_RANK_CARD_ACHIEVE_SPACING, Weft::Vector2f(0, 0));
+    const Weft::Vector2f offset =
+        tuningVector2(Tuning::m_UI_RANK_CARD_ACHIEVE_OFFSET_POS, Weft::Vector2f(0, 0));
+    const Weft::Vector2f spacing =
+        tuningVector2(Tuning::m_UI_RANK_CARD_ACHIEVE_SPACING, Weft::Vector2f(0, 0));
     const RankInfo& info = Achievements::getRank(rank);
     for (int i = 0; i < kAchievementsPerRank; ++i)
     {
@@ -213,16 +218,19 @@ Weft::Sprite* RankScreen::createAchievementRow(int index, int achievement)
     label->m_isTouchEnabled = false;
     row->addChild(label);
 
-    Weft::Sprite* icon = addSprite(row, name.c_str(), kInfoIcon,
-                                   tuningVector2(Tuning::m_UI_RANK_CARD_ACHIEVE_INFO_POS, Weft::Vector2f(0, 0)));
+    Weft::Sprite* icon =
+        addSprite(row, name.c_str(), kInfoIcon,
+                  tuningVector2(Tuning::m_UI_RANK_CARD_ACHIEVE_INFO_POS, Weft::Vector2f(0, 0)));
     icon->addEventListener(Weft::Event::TouchBegin, m_pCallbackButtonTouchBegin, false);
     icon->addEventListener(Weft::Event::TouchEnd, m_pCallbackButtonTouchEnd, false);
 
-    Weft::Sprite* checkBg = addSprite(row, "check_bg", "rank_checkbg.png",
-                                      tuningVector2(Tuning::m_UI_RANK_CARD_ACHIEVE_CHECK_BG_POS, Weft::Vector2f(0, 0)));
+    Weft::Sprite* checkBg =
+        addSprite(row, "check_bg", "rank_checkbg.png",
+                  tuningVector2(Tuning::m_UI_RANK_CARD_ACHIEVE_CHECK_BG_POS, Weft::Vector2f(0, 0)));
     checkBg->m_isTouchEnabled = false;
-    Weft::Sprite* check = addSprite(checkBg, "check", "rank_check.png",
-                                    tuningVector2(Tuning::m_UI_RANK_CARD_ACHIEVE_CHECK_POS, Weft::Vector2f(0, 0)));
+    Weft::Sprite* check =
+        addSprite(checkBg, "check", "rank_check.png",
+                  tuningVector2(Tuning::m_UI_RANK_CARD_ACHIEVE_CHECK_POS, Weft::Vector2f(0, 0)));
     check->m_isTouchEnabled = false;
     return row;
 }
@@ -235,14 +243,18 @@ Weft::Sprite* RankScreen::createSkinContainer(int rank)
 
     Weft::Sprite* unlocked = new Weft::Sprite("unlocked");
     unlocked->m_isVisible = false;
-    Weft::Sprite* iconBg = addSprite(unlocked, "icon_bg", "skinprevbg.png",
-                                     tuningVector2(Tuning::m_UI_RANK_CARD_SKIN_ICON_POS, Weft::Vector2f(0, 0)));
-    Weft::Sprite* icon = addSprite(iconBg, "icon", skin ? skin->m_ammoTextures[5] : nullptr, Weft::Vector2f(0, 0));
+    Weft::Sprite* iconBg =
+        addSprite(unlocked, "icon_bg", "skinprevbg.png",
+                  tuningVector2(Tuning::m_UI_RANK_CARD_SKIN_ICON_POS, Weft::Vector2f(0, 0)));
+    Weft::Sprite* icon =
+        addSprite(iconBg, "icon", skin ? skin->m_ammoTextures[5] : nullptr, Weft::Vector2f(0, 0));
     icon->m_scale = tuningVector2(Tuning::m_UI_RANK_CARD_SKIN_ICON_SCALE, Weft::Vector2f(1, 1));
-    Weft::Sprite* checkBg = addSprite(unlocked, "check_bg", "rank_checkbg.png",
-                                      tuningVector2(Tuning::m_UI_RANK_CARD_SKIN_CHECK_POS, Weft::Vector2f(0, 0)));
-    Weft::Sprite* check = addSprite(checkBg, "check", "rank_check.png",
-                                    tuningVector2(Tuning::m_UI_RANK_CARD_ACHIEVE_CHECK_POS, Weft::Vector2f(0, 0)));
+    Weft::Sprite* checkBg =
+        addSprite(unlocked, "check_bg", "rank_checkbg.png",
+                  tuningVector2(Tuning::m_UI_RANK_CARD_SKIN_CHECK_POS, Weft::Vector2f(0, 0)));
+    Weft::Sprite* check =
+        addSprite(checkBg, "check", "rank_check.png",
+                  tuningVector2(Tuning::m_UI_RANK_CARD_ACHIEVE_CHECK_POS, Weft::Vector2f(0, 0)));
     check->m_isVisible = false;
     addSprite(unlocked, "frame", "rank_rigoutline.png", Weft::Vector2f(0, 0));
     Weft::TextField* label = new Weft::TextField("label");
@@ -251,8 +263,9 @@ Weft::Sprite* RankScreen::createSkinContainer(int rank)
     label->m_position = tuningVector2(Tuning::m_UI_RANK_CARD_SKIN_LABEL_POS, Weft::Vector2f(0, 0));
     label->m_text = skin && skin->m_name ? skin->m_name : "";
     unlocked->addChild(label);
-    Weft::Sprite* equip = addSprite(unlocked, (kEquipPrefix + std::to_string(rank)).c_str(), "but_equip.png",
-                                    tuningVector2(Tuning::m_UI_RANK_CARD_SKIN_BUTTON_POS, Weft::Vector2f(0, 0)));
+    Weft::Sprite* equip =
+        addSprite(unlocked, (kEquipPrefix + std::to_string(rank)).c_str(), "but_equip.png",
+                  tuningVector2(Tuning::m_UI_RANK_CARD_SKIN_BUTTON_POS, Weft::Vector2f(0, 0)));
     equip->addEventListener(Weft::Event::TouchBegin, m_pCallbackButtonTouchBegin, false);
     equip->addEventListener(Weft::Event::TouchEnd, m_pCallbackButtonTouchEnd, false);
     container->addChild(unlocked);
@@ -285,7 +298,8 @@ void RankScreen::redrawCards()
             const Achievement a = Achievements::getAchievement(rank.m_achievements[i]);
             const bool complete = a.m_progress >= a.m_goal;
             allComplete = allComplete && complete;
-            Weft::DisplayObject* row = childOf(card, kAchievementPrefix + std::to_string(r * kAchievementsPerRank + i));
+            Weft::DisplayObject* row =
+                childOf(card, kAchievementPrefix + std::to_string(r * kAchievementsPerRank + i));
             if (Weft::DisplayObject* check = childOf(childOf(row, "check_bg"), "check"))
                 check->m_isVisible = complete;
             if (Weft::BarSprite* bar = dynamic_cast<Weft::BarSprite*>(childOf(row, "progress")))
@@ -343,8 +357,8 @@ void RankScreen::showAchievementInfo(int index)
         if (universe && player && c < universe->getContinentCount())
         {
             const Continent* continent = universe->getContinent(c);
-            const size_t count =
-                player->countCastlesWithMedal(gold ? Accomplishment::Gold : Accomplishment::Bronze, continent);
+            const size_t count = player->countCastlesWithMedal(
+                gold ? Accomplishment::Gold : Accomplishment::Bronze, continent);
             text += "    " + std::to_string(count) + "/" + std::to_string(continent->getLevelCount()) +
                     (gold ? " Gold Medals" : " Castles Defeated");
         }
@@ -435,7 +449,8 @@ void RankScreen::onButtonTouchEnd(Weft::EventTouch& e)
     int number = 0;
     if (name.find("achieve") != std::string::npos)
     {
-        if (!numberAfter(name, kAchievementPrefix.size(), number) || number >= kRankCount * kAchievementsPerRank)
+        if (!numberAfter(name, kAchievementPrefix.size(), number) ||
+            number >= kRankCount * kAchievementsPerRank)
             return;
         playSound("tap_achieve_info");
         showAchievementInfo(number);

@@ -56,7 +56,7 @@ protected:
         return names;
     }
     static AccomplishmentContinentCrushed::Ptr continentReward(size_t c, Accomplishment::Medal medal,
-                                                                bool firstCrush, bool firstUnlock)
+                                                               bool firstCrush, bool firstUnlock)
     {
         AccomplishmentContinentCrushed::Ptr reward(new AccomplishmentContinentCrushed(""));
         reward->m_iContinent = c;
@@ -82,7 +82,8 @@ TEST_F(AccomplishmentTest, KindsRankAboveContinentsAboveAreasAndAllMayBeDropped)
     EXPECT_EQ(1000, letter.getPriority());
     EXPECT_EQ(1500, rank.getPriority());
     EXPECT_TRUE(area.isDiscardable() && letter.isDiscardable() && rank.isDiscardable());
-    EXPECT_STREQ("Accomplishment", AccomplishmentRankUnlocked::getClassInfoStatic()->getParent()->getName().c_str());
+    EXPECT_STREQ("Accomplishment",
+                 AccomplishmentRankUnlocked::getClassInfoStatic()->getParent()->getName().c_str());
     EXPECT_FALSE(area.getName().empty()); // a generated name
 }
 
@@ -133,12 +134,15 @@ TEST_F(AccomplishmentTest, TheContinentLetterIsChosenByWhatTheCrushAchieved)
         bool firstCrush;
         bool firstUnlock;
         const char* text;
-    } cases[] = {{true, true, "first unlock"}, {false, true, "first unlock"}, {true, false, "first crush"},
+    } cases[] = {{true, true, "first unlock"},
+                 {false, true, "first unlock"},
+                 {true, false, "first crush"},
                  {false, false, "upgrade"}};
     for (const auto& c : cases)
     {
         openArea("Meadow");
-        EXPECT_TRUE(continentReward(0, Accomplishment::Bronze, c.firstCrush, c.firstUnlock)->present(m_pFrontEnd));
+        EXPECT_TRUE(
+            continentReward(0, Accomplishment::Bronze, c.firstCrush, c.firstUnlock)->present(m_pFrontEnd));
         EXPECT_EQ(FrontEnd::FS_ContinentRewardScreen, frontEnd().getCurrentState());
         EXPECT_EQ("letter_bronze.jpg", textureOf(rewards()));
         EXPECT_EQ((std::vector<std::string>{"letterText", "continueButton"}), rewardNames()); // no decoration

@@ -258,7 +258,8 @@ TEST_F(RewardFlowTest, TheContinentLettersContinueButtonLeadsByWhatWasAchieved)
         ASSERT_EQ(FrontEnd::FS_ContinentRewardScreen, frontEnd().getCurrentState());
         tapContinue();
         EXPECT_EQ(c.next, frontEnd().getCurrentState());
-        EXPECT_EQ(c.editor, stage().getCurrentMode() == static_cast<InteractionMode*>(stage().getInteractionModeEdit()));
+        EXPECT_EQ(c.editor, stage().getCurrentMode() ==
+                                static_cast<InteractionMode*>(stage().getInteractionModeEdit()));
         EXPECT_FALSE(watched);
     }
 }

@@ -113,8 +113,8 @@ TEST_F(RankScreenTest, ChildrenAreNamedAndOrderedForTheLayout)
             out.push_back(container->getChildAt(i)->getName());
         return out;
     };
-    EXPECT_EQ((std::vector<std::string>{"rank_container", "header", "left_fader", "right_fader", "description_bg",
-                                        "back", "achieve_desc"}),
+    EXPECT_EQ((std::vector<std::string>{"rank_container", "header", "left_fader", "right_fader",
+                                        "description_bg", "back", "achieve_desc"}),
               names(&screen()));
     EXPECT_EQ((std::vector<std::string>{"rank_0", "rank_1", "rank_2", "rank_3", "rank_4", "rank_5"}),
               names(screen().m_pRankContainer));
@@ -125,7 +125,8 @@ TEST_F(RankScreenTest, ChildrenAreNamedAndOrderedForTheLayout)
     EXPECT_EQ((std::vector<std::string>{"unlocked", "locked"}), names(find(card(5), "skin_container")));
     EXPECT_EQ((std::vector<std::string>{"icon_bg", "check_bg", "frame", "label", "btn_equip_5"}),
               names(find(card(5), "skin_container/unlocked")));
-    EXPECT_EQ("Golden Ornate", dynamic_cast<TextField*>(find(card(5), "skin_container/unlocked/label"))->m_text);
+    EXPECT_EQ("Golden Ornate",
+              dynamic_cast<TextField*>(find(card(5), "skin_container/unlocked/label"))->m_text);
     EXPECT_EQ("ammo_clusterLarge6.png", textureOf(find(card(5), "skin_container/unlocked/icon_bg/icon")));
     EXPECT_EQ("Playing Fair", dynamic_cast<TextField*>(find(row(22), "label"))->m_text); // achievement 19
     EXPECT_FLOAT_EQ(-5.0f * spacing(), screen().m_minScrollX);
@@ -145,7 +146,8 @@ TEST_F(RankScreenTest, ARankShowsItsPortraitAndSkinOnceItsFourthAchievementCompl
     for (int j = 0; j < 4; ++j)
     {
         EXPECT_EQ(j < 3, find(row(j), "check_bg/check")->m_isVisible) << j;
-        EXPECT_FLOAT_EQ(j < 3 ? 1.0f : 0.0f, dynamic_cast<BarSprite*>(find(row(j), "progress"))->m_fraction) << j;
+        EXPECT_FLOAT_EQ(j < 3 ? 1.0f : 0.0f, dynamic_cast<BarSprite*>(find(row(j), "progress"))->m_fraction)
+            << j;
     }
     EXPECT_FLOAT_EQ(0.25f, dynamic_cast<BarSprite*>(find(row(5), "progress"))->m_fraction);
 
@@ -363,8 +365,8 @@ TEST_F(RankScreenTest, ControlNamesOutsideTheCardsDoNothing)
 {
     completeRank(0);
     screen().rebuild();
-    for (const char* name : {"btn_equip_6", "btn_equip_", "btn_equip_1x", "btn_equip_99999999999", "achieve_label",
-                             "achieve_24", "achieve_-1", "achieve_"})
+    for (const char* name : {"btn_equip_6", "btn_equip_", "btn_equip_1x", "btn_equip_99999999999",
+                             "achieve_label", "achieve_24", "achieve_-1", "achieve_"})
     {
         Sprite::Ptr rogue(new Sprite(name));
         EventTouch begin(Event::TouchBegin, rogue, rogue, 1, 1, Vector2f(), Vector2f(), 1, 0);
