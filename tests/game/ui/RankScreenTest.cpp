@@ -211,6 +211,20 @@ TEST_F(RankScreenTest, ATapSelectsAnAchievementAndADragFromItDoesNot)
     EXPECT_TRUE(m_pAudio->takePlayed().empty());
 }
 
+TEST_F(RankScreenTest, ACancelledTouchEndsTheDragAndSelectsNothing)
+{
+    const Vector2f start = stagePointOf(row(1));
+    touches().begin(start);
+    touches().move(start + Vector2f(-40.0f, 0.0f));
+    m_clock.advanceSeconds(1.0);
+    touches().cancel(start + Vector2f(-40.0f, 0.0f));
+    EXPECT_FALSE(screen().m_isTouching);
+    settle();
+    EXPECT_FLOAT_EQ(0.0f, stripX());
+    EXPECT_EQ(RankScreen::kNoAchievement, screen().m_selectedAchievement);
+    EXPECT_TRUE(m_pAudio->takePlayed().empty());
+}
+
 TEST_F(RankScreenTest, DescriptionsAddProgressOrCastleCounts)
 {
     Achievements::addProgress(ACHIEVEMENT_SHOTS_1, 40);
