@@ -4,7 +4,7 @@
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/ObjectStreamFormatter.h"
 #include "engine/core/Property.h"
-#include "engine/core/XmlLoading.h"
+#include "engine/core/PropertyElementIndex.h"
 
 #include <algorithm>
 #include <sstream>
@@ -138,11 +138,13 @@ void Object::loadFromXml(const TiXmlElement* element)
 {
     if (!element)
         return;
+    // The element's property children are read once; each declaration finds its own among them.
+    const PropertyElementIndex children(element, "property");
     for (const ClassInfo* info = getClassInfo(); info; info = info->getParent())
     {
         for (const PropertyAbstract* declaration : info->getOwnProperties())
         {
-            const TiXmlElement* child = findPropertyElement(element, "property", declaration->getMemberName());
+            const TiXmlElement* child = children.find(declaration->getMemberName());
             if (child)
                 declaration->setValueFromXmlElement(this, child);
         }
