@@ -2,12 +2,16 @@
 // the OpenGL ES renderer on Mesa's offscreen surface, silent audio and a temporary settings
 // folder; every step a touch at a named display object, frame by frame. A screenshot of each
 // screen goes to the playthrough folder of the build, one subfolder per renderer.
+#include "engine/display/Sprite.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "game/data/Universe.h"
+#include "game/editor/InteractionModeEdit.h"
 #include "game/flow/FrontEnd.h"
 #include "game/flow/InteractionModeFrontEnd.h"
 #include "game/flow/InteractionModePlay.h"
 #include "game/flow/StageGVK.h"
+#include "game/world/Game.h"
 #include "game/world/PieceSet.h"
 #include "game/world/World.h"
 #include "playthrough/GamePlayer.h"
@@ -42,6 +46,9 @@ const std::string kRegionPlacards = "frontEnd/regionScreenHost/regionScreen/plac
 const std::string kAreaScreen = "frontEnd/areaScreenHost/areaScreen/";
 const std::string kCastleInfoHost = kAreaScreen + "castleInfoHost";
 const std::string kCastleInfo = kCastleInfoHost + "/castleInfo/";
+const std::string kEditor = "HUDEditing/";
+const std::string kToolBar = kEditor + "buttonDisplay/";
+const std::string kPalette = kEditor + "palette-host/palette/";
 
 // The longest wait for a screen to come to rest: every tween of the menus ends within a second.
 const int kSettleFrames = 60;
@@ -90,6 +97,36 @@ void tapAndSettle(GamePlayer& player, const std::string& path)
 FrontEnd::State frontEndState(GamePlayer& player)
 {
     return player.stage().getFrontEnd()->m_currentState;
+}
+
+// How much of a named sprite's own picture shows where it stands (drawn at its own size).
+double pictureShows(GamePlayer& player, const Screenshot& shot, const std::string& path)
+{
+    const Sprite* sprite = dynamic_cast<Sprite*>(player.find(path));
+    if (!sprite || !sprite->getTexture())
+    {
+        ADD_FAILURE() << path << " has no picture";
+        return 0.0;
+    }
+    return shot.likeness(sprite->getTexture()->getName(), sprite->localToGlobal(sprite->m_pivot));
+}
+
+std::string castleText()
+{
+    std::string text;
+    World::getInstance()->saveLevelData(text);
+    return text;
+}
+
+int pieceCount()
+{
+    return World::getInstance()->getPieceSet()->getPieceCount();
+}
+
+// A tap on the world at a point of the game view's space.
+void tapWorld(GamePlayer& player, const Vector2f& gamePoint)
+{
+    player.tapAt(Game::getInstance()->localToGlobal(gamePoint));
 }
 
 // Boot, main menu, NEW GAME, the letter, the continents, the first region, its first area, the
@@ -141,8 +178,7 @@ void walkToTheFirstCastle(GamePlayer& player)
     tapAndSettle(player, kAreaScreen + "0");
     EXPECT_TRUE(hostAt(player, kCastleInfoHost)->isRestored());
     shot = player.shoot("castle-information");
-    const Vector2f panel = player.find(kCastleInfo)->localToGlobal(Vector2f(0, 0));
-    EXPECT_GT(shot.likeness("campaignMap_infoPanel.png", panel), 0.6);
+    EXPECT_GT(pictureShows(player, shot, kCastleInfoHost + "/castleInfo"), 0.6);
     EXPECT_GT(shot.likeness(area.m_areaMapTextureName), 0.3);
 
     ASSERT_TRUE(player.tap(kCastleInfo + "buttonPlay"));
@@ -157,6 +193,60 @@ void walkToTheFirstCastle(GamePlayer& player)
     shot = player.shoot("castle");
     EXPECT_GT(shot.countColours(), 16u);
     EXPECT_LT(shot.likeness(area.m_areaMapTextureName), 0.4);
+}
+
+// A tab of the palette and an item on its page.
+void choosePiece(GamePlayer& player, const std::string& tab, const std::string& code)
+{
+    ASSERT_TRUE(player.tap(kPalette + "tab-host/" + tab + "-tab/button"));
+    player.run(10);
+    ASSERT_TRUE(player.tap(kPalette + tab + "-page/" + code + "/item"));
+    player.run(10);
+}
+
+// From the main menu's CREATE into the editor: two walls and a board on them from the palette,
+// an undo and a redo.
+void buildACastleInTheEditor(GamePlayer& player)
+{
+    tapAndSettle(player, kMainMenu + "edit");
+    StageGVK& stage = player.stage();
+    ASSERT_EQ(stage.getCurrentMode(), stage.getInteractionModeEdit());
+    ASSERT_TRUE(player.runUntil([&] { return !stage.getFrontEnd()->isTweening(); }, kSettleFrames));
+    EXPECT_EQ(pieceCount(), 0);
+    const Screenshot empty = player.shoot("editor");
+    EXPECT_GT(empty.countColours(), 16u);
+    EXPECT_LT(empty.likeness("mainMenu_bg.jpg"), 0.4);
+    EXPECT_GT(pictureShows(player, empty, kEditor + "buttonDisplay"), 0.6);
+    const Vector2f wall(1500.0f, 364.0f);
+    const Vector2f board(1550.0f, 298.0f);
+    const auto onScreen = [](const Vector2f& gamePoint) {
+        return Game::getInstance()->localToGlobal(gamePoint);
+    };
+
+    choosePiece(player, "walls", "w_w");
+    tapWorld(player, wall);
+    tapWorld(player, wall + Vector2f(100.0f, 0.0f));
+    choosePiece(player, "floors", "fl_w");
+    tapWorld(player, board);
+    player.run(10);
+    ASSERT_EQ(pieceCount(), 3) << castleText();
+    const std::string built = castleText();
+    Screenshot shot = player.shoot("editor-castle");
+    EXPECT_FALSE(Screenshot::alike(shot.rgbAt(onScreen(wall)), empty.rgbAt(onScreen(wall))));
+    EXPECT_FALSE(Screenshot::alike(shot.rgbAt(onScreen(board)), empty.rgbAt(onScreen(board))));
+
+    ASSERT_TRUE(player.tap(kToolBar + "buttonUndo"));
+    player.run(10);
+    EXPECT_EQ(pieceCount(), 2);
+    shot = player.shoot("editor-undone");
+    EXPECT_TRUE(Screenshot::alike(shot.rgbAt(onScreen(board)), empty.rgbAt(onScreen(board))));
+    EXPECT_FALSE(Screenshot::alike(shot.rgbAt(onScreen(wall)), empty.rgbAt(onScreen(wall))));
+
+    ASSERT_TRUE(player.tap(kToolBar + "buttonRedo"));
+    player.run(10);
+    EXPECT_EQ(castleText(), built);
+    shot = player.shoot("editor-redone");
+    EXPECT_FALSE(Screenshot::alike(shot.rgbAt(onScreen(board)), empty.rgbAt(onScreen(board))));
 }
 
 class PlaythroughTest : public ::testing::Test
@@ -175,6 +265,14 @@ TEST_F(PlaythroughTest, FromTheBootThroughTheMenusToACastle)
 {
     GamePlayer player("RendererGLES2", freshShotFolder("es2"));
     walkToTheFirstCastle(player);
+}
+
+TEST_F(PlaythroughTest, BuildsACastleInTheEditor)
+{
+    GamePlayer player("RendererGLES2", freshShotFolder("es2-editor"));
+    ASSERT_TRUE(player.boot());
+    ASSERT_TRUE(player.runUntil([&] { return menusAtRest(player); }, kSettleFrames));
+    buildACastleInTheEditor(player);
 }
 
 // This process may hold the OpenGL ES 2 context already (one context per process): the walk

@@ -44,6 +44,19 @@ uint32_t Screenshot::rgb(int x, int y) const
     return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
 }
 
+uint32_t Screenshot::rgbAt(const Weft::Vector2f& p) const
+{
+    return rgb(int(std::floor(p.x + m_width * 0.5f)), int(std::floor(p.y + m_height * 0.5f)));
+}
+
+bool Screenshot::alike(uint32_t a, uint32_t b)
+{
+    for (int shift = 0; shift <= 16; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kTolerance)
+            return false;
+    return true;
+}
+
 bool Screenshot::writePng(const std::string& path) const
 {
     if (m_width <= 0 || m_height <= 0)
@@ -100,7 +113,7 @@ double Screenshot::likeness(const std::string& pictureName, const Weft::Vector2f
     const int left = int(std::lround(centre.x + m_width * 0.5f - picture.width * 0.5f));
     const int top = int(std::lround(centre.y + m_height * 0.5f - picture.height * 0.5f));
     int compared = 0;
-    int alike = 0;
+    int matching = 0;
     for (int j = 0; j < kSamplesDown; ++j)
         for (int i = 0; i < kSamplesAcross; ++i)
         {
@@ -116,9 +129,9 @@ double Screenshot::likeness(const std::string& pictureName, const Weft::Vector2f
             if (std::abs(int(seen >> 16) - p[0]) <= kTolerance &&
                 std::abs(int((seen >> 8) & 0xFF) - p[1]) <= kTolerance &&
                 std::abs(int(seen & 0xFF) - p[2]) <= kTolerance)
-                ++alike;
+                ++matching;
         }
-    return compared ? double(alike) / compared : 0.0;
+    return compared ? double(matching) / compared : 0.0;
 }
 
 } // namespace Playthrough

@@ -20,6 +20,10 @@ public:
     int height() const { return m_height; }
     // RGB of a pixel, (0, 0) at the top left as the player sees it.
     uint32_t rgb(int x, int y) const;
+    // RGB of the pixel at a stage point (origin at the screen's centre, y down).
+    uint32_t rgbAt(const Weft::Vector2f& stagePoint) const;
+    // Two colours the same within the tolerance of the checks.
+    static bool alike(uint32_t a, uint32_t b);
     bool writePng(const std::string& path) const;
 
     // Distinct colours over a grid of samples: a blank or one-colour frame has one or two.
