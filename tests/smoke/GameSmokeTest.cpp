@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -328,6 +329,43 @@ TEST_F(GameSmokeTest, CommandLineAnswersComeBeforeAnythingElseIsPrinted)
         EXPECT_EQ(c.status, game.wait(kTimeoutSeconds)) << c.arguments[0];
         EXPECT_EQ(c.output, game.output()) << c.arguments[0];
     }
+}
+
+TEST_F(GameSmokeTest, AResourceFolderThatCannotBeUsedEndsTheRunWithOneLineNamingIt)
+{
+    WeftTest::TempResourceDir resources;
+    const std::string outside = resources.getOutsidePath();
+    WeftTest::TempResourceDir emptyResources;
+    std::FILE* plain = std::fopen((outside + "/plain-file").c_str(), "w");
+    ASSERT_NE(plain, nullptr);
+    std::fclose(plain);
+    const std::string locked = outside + "/locked";
+    ASSERT_EQ(::mkdir(locked.c_str(), 0), 0);
+    const bool lockedIsUnreadable = ::access(locked.c_str(), R_OK) != 0; // not as root
+    const struct
+    {
+        std::string folder;
+        const char* reason;
+    } cases[] = {
+        {outside + "/missing", "No such file or directory"},
+        {emptyResources.getPath(), "it is empty"},
+        {outside + "/plain-file", "it is not a folder"},
+        {locked, "Permission denied"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.folder);
+        if (c.folder == locked && !lockedIsUnreadable)
+            continue;
+        std::vector<std::pair<std::string, std::string>> variables = environment();
+        variables.emplace_back("WEFT_RESOURCE_DIR", c.folder);
+        GameProcess game({"--frames", "3"}, variables);
+        EXPECT_EQ(1, game.wait(kTimeoutSeconds));
+        EXPECT_THAT(game.output(), HasSubstr("ERROR: The resource folder '" + c.folder + "' cannot be used: " +
+                                             c.reason + ".\n"));
+        EXPECT_THAT(game.output(), Not(HasSubstr("IOS Version: ")));
+    }
+    ::rmdir(locked.c_str());
 }
 
 TEST_F(GameSmokeTest, NoRendererWhoseContextCanBeMadeEndsTheFirstFrameWithMinusOne)

@@ -151,10 +151,11 @@ void mainMenuBg(Canvas& canvas, Rng& rng, cairo_t* cr)
 void menuPlank(Canvas& canvas, Rng& rng, cairo_t* cr, bool pressed)
 {
     const double w = canvas.width(), h = canvas.height();
-    Parts::plate(cr, rng, w - 2, h - 2, pressed ? Faces::pressedWood : Palette::wood, pressed, 14);
+    Parts::plate(cr, rng, w - 2, h - 2, Palette::wood, pressed, 14);
     for (int side = -1; side <= 1; side += 2)
         for (int row = -1; row <= 1; row += 2)
-            rivet(cr, side * (w / 2 - 15), row * (h / 2 - 14) + (pressed ? 1 : 0), 2.6, Palette::gilt.base);
+            rivet(cr, side * (w / 2 - 15), row * (h / 2 - 14) + (pressed ? 1 : 0), 2.6,
+                  pressed ? Parts::pressed(Palette::gilt).base : Palette::gilt.base);
 }
 
 void rankIcon(Canvas& canvas, Rng&, cairo_t* cr, bool white)
@@ -237,9 +238,9 @@ void backButton(Canvas& canvas, Rng& rng, cairo_t* cr, bool pressed)
                          {l + (b - t) * 0.55, b}});
     };
     sign(0);
-    Parts::gilt(cr);
+    Parts::gilt(cr, pressed ? Parts::pressed(Palette::gilt) : Palette::gilt);
     sign(4);
-    Parts::wood(cr, rng, pressed ? Faces::pressedWood : Palette::wood, false, 1.0);
+    Parts::wood(cr, rng, pressed ? Parts::pressed(Palette::wood) : Palette::wood, false, 1.0);
     const Ink ink = pressed ? Ink::giltPressed() : Ink::gilt();
     const double size = Letters::fitLine(cr, Typeface::GaramondBold, "BACK", w * 0.55, h * 0.42, 40);
     Letters::lineCentred(cr, Typeface::GaramondBold, size, "BACK", 12, dy, ink);
@@ -249,7 +250,8 @@ void rankButton(Canvas& canvas, Rng& rng, cairo_t* cr)
 {
     const double w = canvas.width(), h = canvas.height();
     Parts::plate(cr, rng, w - 4, h - 14, Palette::wood, false, 12);
-    Parts::crown(cr, -w / 2 + 32, -1, 30, 20);
+    // Inside the plate's face with room to spare on every side.
+    Parts::crown(cr, -w / 2 + 34, 0, 26, 16);
     const double size = Letters::fitLine(cr, Typeface::GaramondBold, "RANKS", w * 0.5, h * 0.42, 40);
     Letters::lineCentred(cr, Typeface::GaramondBold, size, "RANKS", 16, 0, Ink::gilt());
 }

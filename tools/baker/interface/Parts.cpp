@@ -13,6 +13,8 @@ using namespace Paint;
 
 namespace
 {
+// How much lighter a pressed button is than its rest picture.
+constexpr double kPressedLightening = 0.14;
 
 struct Extents
 {
@@ -248,34 +250,36 @@ void Parts::shieldPath(cairo_t* cr, double cx, double cy, double w, double h)
     cairo_close_path(cr);
 }
 
+Swatch Parts::pressed(const Swatch& rest)
+{
+    return {lighten(rest.base, kPressedLightening), lighten(rest.highlight, kPressedLightening),
+            lighten(rest.shadow, kPressedLightening), lighten(rest.detail, kPressedLightening)};
+}
+
 void Parts::plate(cairo_t* cr, Rng& rng, double w, double h, const Swatch& face, bool pressed, double radius)
 {
+    cairo_save(cr);
+    if (pressed)
+        cairo_translate(cr, 0, 1);
+    const Swatch plateFace = pressed ? Parts::pressed(face) : face;
     const double rim = std::clamp(h * 0.09, 2.5, 4.5);
     roundedRectPath(cr, -w / 2 + 1, -h / 2 + 1, w - 2, h - 2, radius);
-    gilt(cr, pressed ? desaturate(Palette::gilt, 0.15) : Palette::gilt);
-    const double fx = -w / 2 + 1 + rim, fy = -h / 2 + 1 + rim + (pressed ? 1 : 0);
-    const double fw = w - 2 - 2 * rim, fh = h - 2 - 2 * rim - (pressed ? 1 : 0);
+    gilt(cr, pressed ? Parts::pressed(Palette::gilt) : Palette::gilt);
+    const double fx = -w / 2 + 1 + rim, fy = -h / 2 + 1 + rim;
+    const double fw = w - 2 - 2 * rim, fh = h - 2 - 2 * rim;
     roundedRectPath(cr, fx, fy, fw, fh, std::max(2.0, radius - rim));
-    wood(cr, rng, face, false, 1.0);
+    wood(cr, rng, plateFace, false, 1.0);
     roundedRectPath(cr, fx, fy, fw, fh, std::max(2.0, radius - rim));
-    if (pressed)
-    {
-        // Pushed in: the top edge falls into shadow.
-        lightBand(cr, darken(face.shadow, 0.4), 3.5, 0.65, true);
-        cairo_new_path(cr);
-    }
-    else
-    {
-        clipped(cr, [&] {
-            cairo_pattern_t* gloss = cairo_pattern_create_linear(0, fy, 0, fy + fh * 0.55);
-            cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 0.9, 0.32);
-            cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 0.9, 0);
-            cairo_set_source(cr, gloss);
-            cairo_paint(cr);
-            cairo_pattern_destroy(gloss);
-        });
-        cairo_new_path(cr);
-    }
+    clipped(cr, [&] {
+        cairo_pattern_t* gloss = cairo_pattern_create_linear(0, fy, 0, fy + fh * 0.55);
+        cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 0.9, 0.32);
+        cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 0.9, 0);
+        cairo_set_source(cr, gloss);
+        cairo_paint(cr);
+        cairo_pattern_destroy(gloss);
+    });
+    cairo_new_path(cr);
+    cairo_restore(cr);
 }
 
 void Parts::clothBanner(cairo_t* cr, Rng& rng, double w, double h, const Swatch& swatch)

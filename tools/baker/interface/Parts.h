@@ -48,8 +48,12 @@ public:
     static void ribbonPath(cairo_t* cr, double cx, double cy, double w, double h, double tail);
     static void shieldPath(cairo_t* cr, double cx, double cy, double w, double h);
 
+    // The colours of a pressed button: its rest colours, lighter.
+    static Swatch pressed(const Swatch& rest);
+
     // ---- composed pieces ----
-    // A button plate filling w by h around the origin: gilt rim and a face of the swatch.
+    // A button plate filling w by h around the origin: gilt rim and a face of the swatch. Pressed,
+    // it is the rest plate lighter and 1 px lower (the rule of every pressed picture).
     static void plate(cairo_t* cr, Rng& rng, double w, double h, const Swatch& face, bool pressed,
                       double radius = 9);
     // A cloth banner filling w by h around the origin: a curved band over folded tails.
