@@ -6,6 +6,8 @@
 #include "engine/render/Renderer.h"
 #include "game/data/Achievements.h"
 #include "game/flow/Preloader.h"
+#include "game/world/Character.h"
+#include "game/world/PieceSet.h"
 
 #include <tinyxml.h>
 
@@ -51,6 +53,8 @@ GravelkeepApp::~GravelkeepApp()
     Universe::releaseInstance();
     m_pConfig = nullptr;
     ConfigGVK::releaseInstance();
+    PieceSet::resetCatalogue();
+    Character::resetInfoTable();
 }
 
 void GravelkeepApp::onStartup()
