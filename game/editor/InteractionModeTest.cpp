@@ -14,7 +14,7 @@ InteractionModeTest::InteractionModeTest(const std::string& name) : InteractionM
 {
 }
 
-InteractionModeTest::InteractionModeTest(StageGVK* owner) : InteractionModePlay(owner)
+InteractionModeTest::InteractionModeTest(StageGVK* owner) : InteractionModePlay(owner, nullptr)
 {
 }
 

@@ -8,6 +8,7 @@
 #include "game/flow/Preloader.h"
 #include "game/world/Character.h"
 #include "game/world/PieceSet.h"
+#include "game/world/Trebuchet.h"
 
 #include <tinyxml.h>
 
@@ -55,6 +56,7 @@ GravelkeepApp::~GravelkeepApp()
     ConfigGVK::releaseInstance();
     PieceSet::resetCatalogue();
     Character::resetInfoTable();
+    Trebuchet::resetStoneInfoTable();
 }
 
 void GravelkeepApp::onStartup()

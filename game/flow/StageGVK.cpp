@@ -311,7 +311,7 @@ void StageGVK::newUserLevel()
 InteractionModePlay* StageGVK::getInteractionModePlay()
 {
     if (!m_interactionModePlay)
-        m_interactionModePlay = new InteractionModePlay(this);
+        m_interactionModePlay = new InteractionModePlay(this, nullptr);
     return m_interactionModePlay.get();
 }
 
@@ -335,6 +335,8 @@ void StageGVK::showRankScreen()
         return;
     if (m_pCurrentMode == m_interactionModeFrontEnd.get())
         m_pFrontEnd->showRankScreen();
+    else if (m_interactionModePlay && m_pCurrentMode == m_interactionModePlay.get())
+        m_interactionModePlay->getHUD()->showRankScreen();
 }
 
 void StageGVK::startNewCampaign()
