@@ -25,10 +25,10 @@ namespace
 {
 // Loaded and kept when play begins: the dead characters, the blood and smoke, the victory screen.
 const char* const s_playTextures[] = {
-    "character_kingDead.png",    "character_queenDead.png",    "character_princessDead.png",
-    "character_knightDead.png",  "character_soldierDead.png",  "particle_blood.png",
-    "particle_smoke.png",        "VictoryScreen_full.png",     "VictoryScreen_mediocre.png",
-    "medalGold_large.png",       "medalSilver_large.png",      "medalBronze_large.png"};
+    "character_kingDead.png",   "character_queenDead.png",   "character_princessDead.png",
+    "character_knightDead.png", "character_soldierDead.png", "particle_blood.png",
+    "particle_smoke.png",       "VictoryScreen_full.png",    "VictoryScreen_mediocre.png",
+    "medalGold_large.png",      "medalSilver_large.png",     "medalBronze_large.png"};
 
 // Names and descriptions of the ammunition kinds, by StoneType.
 struct AmmoText
@@ -96,8 +96,9 @@ Weft::Sprite::Ptr tutorial(const char* name, const char* texture, const Weft::Ve
     return sprite;
 }
 
-Weft::TextField::Ptr popupText(const char* text, const char* font, size_t sizeIndex, float size, size_t positionIndex,
-                               const Weft::Vector2f& position, Weft::TextField::TextAlignment alignment)
+Weft::TextField::Ptr popupText(const char* text, const char* font, size_t sizeIndex, float size,
+                               size_t positionIndex, const Weft::Vector2f& position,
+                               Weft::TextField::TextAlignment alignment)
 {
     Weft::TextField::Ptr field(new Weft::TextField());
     field->m_text = text;
@@ -110,13 +111,9 @@ Weft::TextField::Ptr popupText(const char* text, const char* font, size_t sizeIn
 } // namespace
 
 WEFT_CLASS(InteractionModePlay, InteractionMode)
-void InteractionModePlay::bindClass(Weft::ClassInfo&)
-{
-}
+void InteractionModePlay::bindClass(Weft::ClassInfo&) {}
 
-InteractionModePlay::InteractionModePlay(const std::string&) : InteractionMode(nullptr)
-{
-}
+InteractionModePlay::InteractionModePlay(const std::string&) : InteractionMode(nullptr) {}
 
 InteractionModePlay::InteractionModePlay(StageGVK* owner, HUDGame* hud) : InteractionMode(owner)
 {
@@ -125,8 +122,8 @@ InteractionModePlay::InteractionModePlay(StageGVK* owner, HUDGame* hud) : Intera
 
 void InteractionModePlay::construct(StageGVK* owner, HUDGame* hud)
 {
-    m_pCallbackLevelCompleted =
-        new Weft::Callback<InteractionModePlay>("onLevelCompleted", this, &InteractionModePlay::onLevelCompleted);
+    m_pCallbackLevelCompleted = new Weft::Callback<InteractionModePlay>(
+        "onLevelCompleted", this, &InteractionModePlay::onLevelCompleted);
     m_pCallbackNewTypeAvailableOkTapped = new Weft::Callback<InteractionModePlay>(
         "onNewTypeAvailableOkTapped", this, &InteractionModePlay::onNewTypeAvailableOkTapped);
     m_pCallbackTimedReleaseRequired = new Weft::Callback<InteractionModePlay>(
@@ -146,10 +143,14 @@ Weft::Sprite* InteractionModePlay::getTutorial(int index) const
 {
     switch (index)
     {
-    case 0: return m_pTutorial00.get();
-    case 1: return m_pTutorial01.get();
-    case 2: return m_pTutorial02.get();
-    default: return nullptr;
+    case 0:
+        return m_pTutorial00.get();
+    case 1:
+        return m_pTutorial01.get();
+    case 2:
+        return m_pTutorial02.get();
+    default:
+        return nullptr;
     }
 }
 
@@ -158,8 +159,7 @@ void InteractionModePlay::unscheduleAll(Weft::EventDispatcher::CallbackFunctionA
     Weft::Stage* stage = Weft::Stage::getInstance();
     if (!stage || !callback)
         return;
-    const auto pending = [&]()
-    {
+    const auto pending = [&]() {
         for (const Weft::Stage::ScheduledCallback& entry : stage->getScheduled())
             if (entry.callback.get() == callback)
                 return true;
@@ -201,7 +201,8 @@ void InteractionModePlay::enter()
         m_zoom = computeZoom();
         view->setZoomRatio(m_zoom, false);
         view->m_lerpAlpha = 0.08f;
-        view->m_rectBounds = tuningRect(Tuning::m_GAME_CAMERA_BOUNDS, Weft::Rectanglef(0.0f, 0.0f, 0.0f, 0.0f));
+        view->m_rectBounds =
+            tuningRect(Tuning::m_GAME_CAMERA_BOUNDS, Weft::Rectanglef(0.0f, 0.0f, 0.0f, 0.0f));
     }
 
     if (Game* game = Game::getInstance())
@@ -250,7 +251,8 @@ void InteractionModePlay::startLevel(LevelInfo* level, bool isFirstCastleOfNewCa
     m_pTutorial02->setPosition(Weft::Vector2f(centre.x - 300.0f, 40.0f));
     if (!level)
         return;
-    m_pHUD->getPanelGame()->setTargets(level->m_shotsForGold, level->m_shotsForSilver, level->m_shotsForBronze);
+    m_pHUD->getPanelGame()->setTargets(level->m_shotsForGold, level->m_shotsForSilver,
+                                       level->m_shotsForBronze);
 
     PlayerInfo* player = PlayerInfo::getInstance();
     const int type = player ? player->takeNewStoneType(level) : STONE_NONE;
@@ -266,15 +268,17 @@ void InteractionModePlay::startLevel(LevelInfo* level, bool isFirstCastleOfNewCa
 void InteractionModePlay::buildNewTypePopup(int type)
 {
     Weft::Sprite::Ptr decoration(new Weft::Sprite("decoration"));
-    decoration->addChild(popupText("NEW AMMUNITION AVAILABLE", s_boldFont, Tuning::m_UI_POPUP_NEW_AMMO_HEADING_FONT_SIZE,
-                                   16.0f, Tuning::m_UI_POPUP_NEW_AMMO_HEADING_POSITION, Weft::Vector2f(-4.0f, -55.0f),
-                                   Weft::TextField::TA_Centered));
-    decoration->addChild(popupText(s_ammoTexts[type].name, s_boldFont, Tuning::m_UI_POPUP_NEW_AMMO_TYPE_NAME_FONT_SIZE,
-                                   14.0f, Tuning::m_UI_POPUP_NEW_AMMO_TYPE_NAME_POSITION,
+    decoration->addChild(popupText("NEW AMMUNITION AVAILABLE", s_boldFont,
+                                   Tuning::m_UI_POPUP_NEW_AMMO_HEADING_FONT_SIZE, 16.0f,
+                                   Tuning::m_UI_POPUP_NEW_AMMO_HEADING_POSITION,
+                                   Weft::Vector2f(-4.0f, -55.0f), Weft::TextField::TA_Centered));
+    decoration->addChild(popupText(s_ammoTexts[type].name, s_boldFont,
+                                   Tuning::m_UI_POPUP_NEW_AMMO_TYPE_NAME_FONT_SIZE, 14.0f,
+                                   Tuning::m_UI_POPUP_NEW_AMMO_TYPE_NAME_POSITION,
                                    Weft::Vector2f(-54.0f, -34.0f), Weft::TextField::TA_Left));
-    decoration->addChild(popupText(s_ammoTexts[type].description, s_plainFont, Tuning::m_UI_POPUP_NEW_AMMO_HINT_FONT_SIZE,
-                                   14.0f, Tuning::m_UI_POPUP_NEW_AMMO_HINT_POSITION, Weft::Vector2f(-54.0f, -18.0f),
-                                   Weft::TextField::TA_Left));
+    decoration->addChild(popupText(
+        s_ammoTexts[type].description, s_plainFont, Tuning::m_UI_POPUP_NEW_AMMO_HINT_FONT_SIZE, 14.0f,
+        Tuning::m_UI_POPUP_NEW_AMMO_HINT_POSITION, Weft::Vector2f(-54.0f, -18.0f), Weft::TextField::TA_Left));
     const Weft::Vector2f framePosition =
         tuningVector2(Tuning::m_UI_POPUP_NEW_AMMO_DEMO_FRAME_POSITION, Weft::Vector2f(-80.0f, -10.0f));
     Weft::Sprite::Ptr frame(new Weft::Sprite());
@@ -426,9 +430,7 @@ void InteractionModePlay::onTimedReleaseRequired(Weft::Event&)
     countRelease(true);
 }
 
-void InteractionModePlay::onTouchMove(Weft::EventTouch&)
-{
-}
+void InteractionModePlay::onTouchMove(Weft::EventTouch&) {}
 
 void InteractionModePlay::onTouchEnd(Weft::EventTouch& e)
 {

@@ -29,9 +29,7 @@ Weft::Sprite* childSprite(Weft::DisplayObjectContainer& button, const char* name
 } // namespace
 
 WEFT_CLASS(AmmoPalette, Weft::MovieClip)
-void AmmoPalette::bindClass(Weft::ClassInfo&)
-{
-}
+void AmmoPalette::bindClass(Weft::ClassInfo&) {}
 
 AmmoPalette::AmmoPalette(const std::string& name) : Weft::MovieClip(name)
 {
@@ -157,7 +155,8 @@ void AmmoPalette::updateSkinIcons(int skinId)
         AmmoPaletteButton* button = getButton(i);
         if (!button)
             continue;
-        const int type = i < m_nEntries ? button->m_ammoType : (owner ? owner->getSelectedType() : STONE_NONE);
+        const int type =
+            i < m_nEntries ? button->m_ammoType : (owner ? owner->getSelectedType() : STONE_NONE);
         if (type >= STONE_SMALL && type < s_plainStoneTypes && skin->m_ammoTextures[type])
             if (Weft::Sprite* icon = childSprite(*button, "typeIcon"))
                 icon->setTextureByName(skin->m_ammoTextures[type], true);

@@ -8,9 +8,7 @@ namespace Gravelkeep
 {
 
 WEFT_CLASS(AmmoPaletteButton, Weft::SimpleButton)
-void AmmoPaletteButton::bindClass(Weft::ClassInfo&)
-{
-}
+void AmmoPaletteButton::bindClass(Weft::ClassInfo&) {}
 
 AmmoPaletteButton::AmmoPaletteButton(const std::string& name) : Weft::SimpleButton(name)
 {

@@ -26,13 +26,12 @@ int currentSkin()
 } // namespace
 
 WEFT_CLASS(AmmoSelector, Weft::SimpleButton)
-void AmmoSelector::bindClass(Weft::ClassInfo&)
-{
-}
+void AmmoSelector::bindClass(Weft::ClassInfo&) {}
 
 AmmoSelector::AmmoSelector(const std::string& name)
     : Weft::SimpleButton(name), m_pSelectedAmmo(new Weft::Sprite("selectedAmmo")),
-      m_pSelectedAmmoGlow(new Weft::Sprite("selectedAmmoGlow")), m_pAmmoPalette(new AmmoPalette(this, "ammoPalette"))
+      m_pSelectedAmmoGlow(new Weft::Sprite("selectedAmmoGlow")),
+      m_pAmmoPalette(new AmmoPalette(this, "ammoPalette"))
 {
     Weft::Sprite::Ptr background(new Weft::Sprite("background"));
     background->setTextureByName("ammoSelectorBg.png", true);

@@ -58,24 +58,22 @@ std::string shotsText(int shots)
 } // namespace
 
 WEFT_CLASS(HUDGame, HUD)
-void HUDGame::bindClass(Weft::ClassInfo&)
-{
-}
+void HUDGame::bindClass(Weft::ClassInfo&) {}
 
 HUDGame::HUDGame(const std::string& name)
     : HUD(name), m_pPanelGameHost(new HUDPanelContainer(s_panelGameHostName)),
       m_pPanelGame(new HUDPanelGame(this, s_panelGameName)),
       m_pVictoryScreenHost(new HUDPanelContainer(s_victoryScreenHostName)),
       m_pVictoryScreen(new Weft::Sprite(s_victoryScreenName)),
-      m_pRankScreenHost(new HUDPanelContainer(s_rankScreenHostName)), m_pRankScreen(new RankScreen(s_rankScreenName)),
+      m_pRankScreenHost(new HUDPanelContainer(s_rankScreenHostName)),
+      m_pRankScreen(new RankScreen(s_rankScreenName)),
       m_pCallbackVictoryScreenContinue(new Weft::Callback<HUDGame, Weft::SimpleButton::EventTapped>(
           "onVictoryScreenContinue", this, &HUDGame::onVictoryScreenContinue)),
       m_pCallbackVictoryScreenReset(new Weft::Callback<HUDGame, Weft::SimpleButton::EventTapped>(
           "onVictoryScreenReset", this, &HUDGame::onVictoryScreenReset)),
       m_pCallbackRankScreenBack(new Weft::Callback<HUDGame, Weft::SimpleButton::EventTapped>(
           "onRankScreenBackBtnTapped", this, &HUDGame::onRankScreenBackBtnTapped))
-{
-}
+{}
 
 HUDGame::~HUDGame() = default;
 
@@ -111,7 +109,8 @@ void HUDGame::init()
 void HUDGame::buildVictoryScreen()
 {
     Weft::Sprite::Ptr medal(new Weft::Sprite("medal"));
-    medal->setPosition(tuningVector2(Tuning::m_UI_VICTORY_SCREEN_MEDAL_POSITION, Weft::Vector2f(0.0f, -15.0f)));
+    medal->setPosition(
+        tuningVector2(Tuning::m_UI_VICTORY_SCREEN_MEDAL_POSITION, Weft::Vector2f(0.0f, -15.0f)));
     const float medalScale = tuningFloat(Tuning::m_UI_VICTORY_SCREEN_MEDAL_SCALE, 0.8f);
     medal->m_scale = Weft::Vector2f(medalScale, medalScale);
     m_pVictoryScreen->addChild(medal);
@@ -125,13 +124,15 @@ void HUDGame::buildVictoryScreen()
     m_pVictoryScreen->addChild(shots);
 
     Weft::ButtonLabeled::Ptr proceed = victoryButton(
-        "continue", tuningVector2(Tuning::m_UI_VICTORY_SCREEN_BUTTON_CONTINUE_POSITION, Weft::Vector2f(59.0f, 41.0f)),
+        "continue",
+        tuningVector2(Tuning::m_UI_VICTORY_SCREEN_BUTTON_CONTINUE_POSITION, Weft::Vector2f(59.0f, 41.0f)),
         "textOK_up.png", "textOK_down.png");
     proceed->addEventListener(Weft::Event::Tapped, m_pCallbackVictoryScreenContinue, false);
     m_pVictoryScreen->addChild(proceed);
 
     Weft::ButtonLabeled::Ptr replay = victoryButton(
-        "reset", tuningVector2(Tuning::m_UI_VICTORY_SCREEN_BUTTON_RESET_POSITION, Weft::Vector2f(-59.0f, 41.0f)),
+        "reset",
+        tuningVector2(Tuning::m_UI_VICTORY_SCREEN_BUTTON_RESET_POSITION, Weft::Vector2f(-59.0f, 41.0f)),
         "TextReplayUp.png", "TextReplayDown.png");
     replay->addEventListener(Weft::Event::Tapped, m_pCallbackVictoryScreenReset, false);
     m_pVictoryScreen->addChild(replay);
@@ -153,15 +154,18 @@ void HUDGame::layoutPanels()
     const Weft::Vector2f unit(1.0f, 1.0f);
 
     Keyframe panelMinimized;
-    panelMinimized.setChildState(s_panelGameName, layoutState(Weft::Vector2f(0.0f, screen.y / 2.0f + panelHeight / 2.0f)));
+    panelMinimized.setChildState(s_panelGameName,
+                                 layoutState(Weft::Vector2f(0.0f, screen.y / 2.0f + panelHeight / 2.0f)));
     Keyframe panelRestored;
-    panelRestored.setChildState(s_panelGameName, layoutState(Weft::Vector2f(0.0f, screen.y / 2.0f - panelHeight / 2.0f)));
+    panelRestored.setChildState(s_panelGameName,
+                                layoutState(Weft::Vector2f(0.0f, screen.y / 2.0f - panelHeight / 2.0f)));
     m_pPanelGameHost->setMinimizedState(panelMinimized);
     m_pPanelGameHost->setRestoredState(panelRestored);
 
     const Weft::Vector2f victoryScale(s_victoryScreenScale, s_victoryScreenScale);
     Keyframe victoryMinimized;
-    victoryMinimized.setChildState(s_victoryScreenName, layoutState(origin, victoryScale, 0.0f, Weft::Color(0u)));
+    victoryMinimized.setChildState(s_victoryScreenName,
+                                   layoutState(origin, victoryScale, 0.0f, Weft::Color(0u)));
     Keyframe victoryRestored;
     victoryRestored.setChildState(s_victoryScreenName,
                                   layoutState(origin, victoryScale, 0.0f, Weft::Color(s_victoryScreenColor)));
@@ -177,7 +181,8 @@ void HUDGame::layoutPanels()
     m_pRankScreenHost->setRestoredState(rankRestored);
 
     const float resetScale = tuningFloat(Tuning::m_UI_HUD_GAME_RESET_BUTTON_SCALE, 1.0f);
-    const Weft::Vector2f resetShown((s_resetButtonSize - screen.x) / 2.0f, (screen.y - s_resetButtonSize) / 2.0f);
+    const Weft::Vector2f resetShown((s_resetButtonSize - screen.x) / 2.0f,
+                                    (screen.y - s_resetButtonSize) / 2.0f);
     Keyframe show = *getKeyframe(s_labelShow);
     show.setChildState(s_panelGameHostName, layoutState(origin));
     show.setChildState(s_victoryScreenHostName, layoutState(origin));
@@ -188,8 +193,9 @@ void HUDGame::layoutPanels()
     hide.setChildState(s_panelGameHostName, layoutState(Weft::Vector2f(0.0f, panelHeight)));
     hide.setChildState(s_victoryScreenHostName, layoutState(origin));
     hide.setChildState(s_rankScreenHostName, layoutState(origin));
-    hide.setChildState(s_buttonResetName, layoutState(Weft::Vector2f(resetShown.x, resetShown.y + s_resetButtonSize),
-                                                      Weft::Vector2f(resetScale, resetScale)));
+    hide.setChildState(s_buttonResetName,
+                       layoutState(Weft::Vector2f(resetShown.x, resetShown.y + s_resetButtonSize),
+                                   Weft::Vector2f(resetScale, resetScale)));
     setKeyframe(s_labelHide, hide);
 }
 

@@ -30,30 +30,28 @@ void placeMark(Weft::Sprite& mark, const Weft::Vector2f& position, float scale)
 } // namespace
 
 WEFT_CLASS(HUDPanelGame, HUDPanel)
-void HUDPanelGame::bindClass(Weft::ClassInfo&)
-{
-}
+void HUDPanelGame::bindClass(Weft::ClassInfo&) {}
 
-HUDPanelGame::HUDPanelGame(const std::string& name) : HUDPanel(name)
-{
-}
+HUDPanelGame::HUDPanelGame(const std::string& name) : HUDPanel(name) {}
 
 HUDPanelGame::HUDPanelGame(HUD* owner, const std::string& name)
     : HUDPanel(owner, name), m_pShotsTaken(new Weft::TextField("shotsTaken")),
       m_pCharactersKilled(new Weft::TextField("charactersKilledDisplay")),
       m_pTargetGold(new Weft::TextField("targetGold")), m_pTargetSilver(new Weft::TextField("targetSilver")),
-      m_pTargetBronze(new Weft::TextField("targetBronze")), m_pUnavailableGold(new Weft::Sprite("unavailableGold")),
+      m_pTargetBronze(new Weft::TextField("targetBronze")),
+      m_pUnavailableGold(new Weft::Sprite("unavailableGold")),
       m_pUnavailableSilver(new Weft::Sprite("unavailableSilver")),
       m_pUnavailableBronze(new Weft::Sprite("unavailableBronze")),
-      m_pOrvelGamesOverlay(new Weft::Sprite("orvelGamesOverlay")), m_pAmmoSelector(new AmmoSelector("ammoSelector"))
+      m_pOrvelGamesOverlay(new Weft::Sprite("orvelGamesOverlay")),
+      m_pAmmoSelector(new AmmoSelector("ammoSelector"))
 {
     setTextureByName("hudGame.png", true);
     const float size = tuningFloat(Tuning::m_UI_HUD_PANEL_GAME_FONT_SIZE, 30.0f);
     const float y = tuningFloat(Tuning::m_UI_HUD_GAME_TEXT_LINE_Y, 2.0f);
     placeText(*m_pShotsTaken, tuningFloat(Tuning::m_UI_HUD_GAME_TEXT_SHOTS_TAKEN_X, -314.0f), y, size,
               Weft::TextField::TA_Right);
-    placeText(*m_pCharactersKilled, tuningFloat(Tuning::m_UI_HUD_GAME_TEXT_CHARACTERS_KILLED_X, 130.0f), y, size,
-              Weft::TextField::TA_Right);
+    placeText(*m_pCharactersKilled, tuningFloat(Tuning::m_UI_HUD_GAME_TEXT_CHARACTERS_KILLED_X, 130.0f), y,
+              size, Weft::TextField::TA_Right);
     placeText(*m_pTargetGold, tuningFloat(Tuning::m_UI_HUD_GAME_TEXT_TARGET_GOLD_X, -156.0f), y, size,
               Weft::TextField::TA_Left);
     placeText(*m_pTargetSilver, tuningFloat(Tuning::m_UI_HUD_GAME_TEXT_TARGET_SILVER_X, -82.0f), y, size,
@@ -62,7 +60,8 @@ HUDPanelGame::HUDPanelGame(HUD* owner, const std::string& name)
               Weft::TextField::TA_Left);
     const float markScale = tuningFloat(Tuning::m_UI_HUD_GAME_UNAVAILABLE_SCALE, 1.0f);
     placeMark(*m_pUnavailableGold,
-              tuningVector2(Tuning::m_UI_HUD_GAME_UNAVAILABLE_GOLD_POSITION, Weft::Vector2f(-170.0f, 14.0f)), markScale);
+              tuningVector2(Tuning::m_UI_HUD_GAME_UNAVAILABLE_GOLD_POSITION, Weft::Vector2f(-170.0f, 14.0f)),
+              markScale);
     placeMark(*m_pUnavailableSilver,
               tuningVector2(Tuning::m_UI_HUD_GAME_UNAVAILABLE_SILVER_POSITION, Weft::Vector2f(-97.0f, 14.0f)),
               markScale);

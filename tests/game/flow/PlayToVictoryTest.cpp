@@ -99,7 +99,8 @@ TEST_F(PlayToVictoryTest, ACastleIsCrushedWithOneShotAndTheGoldMedalIsKept)
     EXPECT_EQ(m_pPlayerInfo->countCastlesWithMedal(Accomplishment::Gold, nullptr), 1u);
     SharedObject::Ptr stored = SharedObject::getLocal("castles-crushed");
     int shots = 0;
-    ASSERT_TRUE(PlayerInfo::readInt(stored->getData().m_children["Meadow"].m_children["0"], "minShotsCrushed", shots));
+    ASSERT_TRUE(PlayerInfo::readInt(stored->getData().m_children["Meadow"].m_children["0"], "minShotsCrushed",
+                                    shots));
     EXPECT_EQ(shots, 1);
 }
 

@@ -159,7 +159,8 @@ TEST_F(AmmoSelectorTest, GlowsShowEightUnitsAroundTheirPicture)
     EXPECT_FLOAT_EQ(glow.m_scale.x, (scaled.x + 16) / glowSize.x);
     EXPECT_FLOAT_EQ(glow.m_scale.y, (scaled.y + 16) / glowSize.y);
     // Pressed, the glow flashes large.
-    EXPECT_EQ(palette->getButton(0)->getKeyframe("down")->m_mapChildStates.at("glow").m_scale, Vector2f(6, 6));
+    EXPECT_EQ(palette->getButton(0)->getKeyframe("down")->m_mapChildStates.at("glow").m_scale,
+              Vector2f(6, 6));
 
     Sprite::Ptr bare(new Sprite("bare"));
     EXPECT_EQ(AmmoSelector::glowScaleAround(icon, *bare), Vector2f(1, 1));

@@ -174,8 +174,10 @@ TEST_F(HUDGameTest, GamePanelCountsShotsAndKillsAndMarksMedalsOutOfReach)
         bool gold, silver, bronze;
         const char* text;
     };
-    const Marks marks[] = {{1, false, false, false, "1 SHOT"}, {3, false, false, false, "3 SHOTS"},
-                           {4, true, false, false, "4 SHOTS"}, {6, true, true, false, "6 SHOTS"},
+    const Marks marks[] = {{1, false, false, false, "1 SHOT"},
+                           {3, false, false, false, "3 SHOTS"},
+                           {4, true, false, false, "4 SHOTS"},
+                           {6, true, true, false, "6 SHOTS"},
                            {9, true, true, true, "9 SHOTS"}};
     for (const Marks& m : marks)
     {
