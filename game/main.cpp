@@ -1,8 +1,8 @@
-// The entry point: the application on the stack, run until the platform loop ends, destroyed
-// before returning so every destructor runs.
-#include "engine/app/Application.h"
+// The entry point: the game's application on the stack, run until the platform loop ends,
+// destroyed before returning so every destructor runs.
 #include "engine/app/ApplicationDelegate.h"
 #include "game/data/Achievements.h"
+#include "game/flow/GravelkeepApp.h"
 
 namespace
 {
@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     Gravelkeep::Achievements::setGameServicesSource(&applicationGameServices);
     int result = 0;
     {
-        Weft::Application application("appConfig.xml");
+        Gravelkeep::GravelkeepApp application;
         result = application.run(argc, argv);
     }
     Gravelkeep::Achievements::setGameServicesSource(nullptr);

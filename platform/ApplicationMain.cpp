@@ -7,8 +7,13 @@
 
 #include <SDL.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace Weft
 {
@@ -19,6 +24,42 @@ namespace
 {
 WeftAppDelegate* s_pDelegate = nullptr;
 bool s_isVideoStarted = false;
+
+// A resource folder that is missing, empty or cannot be listed would only give black frames.
+bool checkResourceFolder()
+{
+    const std::string folder = getResourceDirectory();
+    struct stat status;
+    if (::stat(folder.c_str(), &status) != 0)
+    {
+        logLine("ERROR: The resource folder '%s' cannot be used: %s.", folder.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (!S_ISDIR(status.st_mode))
+    {
+        logLine("ERROR: The resource folder '%s' cannot be used: it is not a folder.", folder.c_str());
+        return false;
+    }
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+    {
+        logLine("ERROR: The resource folder '%s' cannot be used: %s.", folder.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool hasEntries = false;
+    while (const dirent* entry = ::readdir(listing))
+    {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+        {
+            hasEntries = true;
+            break;
+        }
+    }
+    ::closedir(listing);
+    if (!hasEntries)
+        logLine("ERROR: The resource folder '%s' cannot be used: it is empty.", folder.c_str());
+    return hasEntries;
+}
 
 bool startVideo()
 {
@@ -72,7 +113,7 @@ int applicationMain(int argc, char** argv, const char* delegateClassName)
                 delegateClassName ? delegateClassName : "");
         return 1;
     }
-    if (!startVideo())
+    if (!checkResourceFolder() || !startVideo())
         return 1;
     delete s_pDelegate;
     s_pDelegate = new WeftAppDelegate();

@@ -2,6 +2,7 @@
 // Text forms of member values: numbers, flags, strings, lists, fixed arrays, enumerations.
 #include <cstddef>
 #include <iostream>
+#include <iterator>
 #include <list>
 #include <sstream>
 #include <string>
@@ -96,6 +97,8 @@ void readListInto(std::istream& in, Container& out)
     seekToken(in, ']');
 }
 
+// A last element with empty text gets one more "|": the reader takes "|]" as the end of the
+// list, so "[a|]" would read back without it while "[a||]" keeps it.
 template <class Iterator>
 void writeList(std::ostream& out, Iterator begin, Iterator end)
 {
@@ -104,7 +107,17 @@ void writeList(std::ostream& out, Iterator begin, Iterator end)
     {
         if (it != begin)
             out << '|';
-        writeValue(out, *it);
+        if (std::next(it) != end)
+        {
+            writeValue(out, *it);
+            continue;
+        }
+        std::ostringstream last;
+        writeValue(last, *it);
+        const std::string text = last.str();
+        out << text;
+        if (text.empty())
+            out << '|';
     }
     out << ']';
 }

@@ -9,8 +9,7 @@
 namespace Weft
 {
 
-template <class C, class P>
-class ChangeHistory
+template <class C, class P> class ChangeHistory
 {
 public:
     typedef void (C::*Method)(const P& parameters);
@@ -54,7 +53,8 @@ public:
 
     // Stores the change (closing the group it opened itself), merges, and then, unless the caller
     // has already applied it, calls the do operation with the caller's own parameter object.
-    virtual void recordChange(Method doMethod, const P& doParameters, const P& undoParameters, bool alreadyApplied)
+    virtual void recordChange(Method doMethod, const P& doParameters, const P& undoParameters,
+                              bool alreadyApplied)
     {
         const bool openedHere = !m_isGrouping;
         if (openedHere)
@@ -69,7 +69,10 @@ public:
 
     // Both are false while a group is open: its changes are carried out but not yet a step.
     virtual bool canUndo() const { return !m_isGrouping && !m_groups.empty() && m_position != 0; }
-    virtual bool canRedo() const { return !m_isGrouping && !m_groups.empty() && m_position < m_groups.size(); }
+    virtual bool canRedo() const
+    {
+        return !m_isGrouping && !m_groups.empty() && m_position < m_groups.size();
+    }
 
     // Last change first. Does nothing unless canUndo.
     virtual void undo()

@@ -8,13 +8,9 @@ namespace Gravelkeep
 {
 
 WEFT_CLASS(CoinDisplay, Weft::Sprite)
-void CoinDisplay::bindClass(Weft::ClassInfo&)
-{
-}
+void CoinDisplay::bindClass(Weft::ClassInfo&) {}
 
-CoinDisplay::CoinDisplay(const std::string& name) : Weft::Sprite(name)
-{
-}
+CoinDisplay::CoinDisplay(const std::string& name) : Weft::Sprite(name) {}
 
 CoinDisplay::~CoinDisplay() = default;
 

@@ -46,10 +46,10 @@ public:
     void setOrbitRadius(float radius);
     void setOrbitCenter(const Weft::Vector2f& center);
 
-    float m_orbitRadius = 40.0f;              // game-view units
-    Weft::Vector2f m_orbitCenter;             // game-view space
-    float m_defaultRotation = 45.0f;          // degrees
-    Weft::TextField::Ptr m_pTextAngle;        // "angle", inside "text-host"
+    float m_orbitRadius = 40.0f;       // game-view units
+    Weft::Vector2f m_orbitCenter;      // game-view space
+    float m_defaultRotation = 45.0f;   // degrees
+    Weft::TextField::Ptr m_pTextAngle; // "angle", inside "text-host"
     Weft::Callback<GizmoButtonRotate, Weft::EventTouch>::Ptr m_pCallbackTouchEndOutside;
 
 private:

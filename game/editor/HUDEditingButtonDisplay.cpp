@@ -45,8 +45,8 @@ const ButtonPlace s_buttonPlaces[] = {
 Weft::MovieClip::Keyframe decorationKeyframe(Weft::Color color)
 {
     Weft::MovieClip::Keyframe keyframe;
-    keyframe.setChildState(s_decorationName, layoutState(Weft::Vector2f(0.0f, 0.0f), Weft::Vector2f(1.0f, 1.0f),
-                                                         0.0f, color));
+    keyframe.setChildState(s_decorationName,
+                           layoutState(Weft::Vector2f(0.0f, 0.0f), Weft::Vector2f(1.0f, 1.0f), 0.0f, color));
     return keyframe;
 }
 } // namespace
@@ -60,16 +60,15 @@ void HUDEditingButtonDisplay::bindClass(Weft::ClassInfo& info)
 }
 
 HUDEditingButtonDisplay::HUDEditingButtonDisplay(const std::string& name)
-    : Weft::Sprite(name),
-      m_pCallbackButtonModeCreate(new Weft::Callback<HUDEditingButtonDisplay>(
-          "onButtonModeCreate", this, &HUDEditingButtonDisplay::onButtonModeCreate)),
+    : Weft::Sprite(name), m_pCallbackButtonModeCreate(new Weft::Callback<HUDEditingButtonDisplay>(
+                              "onButtonModeCreate", this, &HUDEditingButtonDisplay::onButtonModeCreate)),
       m_pCallbackButtonModeModify(new Weft::Callback<HUDEditingButtonDisplay>(
           "onButtonModeModify", this, &HUDEditingButtonDisplay::onButtonModeModify))
 {
     setTextureByName("editor_button_area.png", true);
     const Weft::Vector2f size = getTextureWindowSize();
     Weft::EventDispatcher::CallbackFunctionAbstract* const modeCallbacks[2] = {m_pCallbackButtonModeCreate,
-                                                                             m_pCallbackButtonModeModify};
+                                                                               m_pCallbackButtonModeModify};
     for (const ButtonPlace& place : s_buttonPlaces)
     {
         const bool isMode = place.modeIndicator >= 0;
@@ -84,9 +83,10 @@ HUDEditingButtonDisplay::HUDEditingButtonDisplay(const std::string& name)
 
 HUDEditingButtonDisplay::~HUDEditingButtonDisplay() = default;
 
-Weft::SimpleButton::Ptr HUDEditingButtonDisplay::addButton(const std::string& name, const std::string& image,
-                                                           Weft::EventDispatcher::CallbackFunctionAbstract* onTapped,
-                                                           float x, float y)
+Weft::SimpleButton::Ptr
+HUDEditingButtonDisplay::addButton(const std::string& name, const std::string& image,
+                                   Weft::EventDispatcher::CallbackFunctionAbstract* onTapped, float x,
+                                   float y)
 {
     Weft::SimpleButton::Ptr button(new Weft::SimpleButton(name));
     Weft::Sprite::Ptr decoration(new Weft::Sprite(s_decorationName));

@@ -34,7 +34,8 @@ public:
     // A button with one child "decoration" showing the image, darkened while pressed and greyed
     // while disabled, at (x, y); the callback (may be null) becomes its weak "Tapped" listener.
     Weft::SimpleButton::Ptr addButton(const std::string& name, const std::string& image,
-                                      Weft::EventDispatcher::CallbackFunctionAbstract* onTapped, float x, float y);
+                                      Weft::EventDispatcher::CallbackFunctionAbstract* onTapped, float x,
+                                      float y);
     // The mode's button gets the selected frame, the other the unselected one, and both are
     // mirrored in create mode. Values other than EM_Create and EM_Modify are ignored.
     void setSelectedMode(EditingMode mode);

@@ -22,6 +22,16 @@ Accomplishment::Accomplishment(const std::string& name, int priority)
 
 Accomplishment::~Accomplishment() = default;
 
+bool Accomplishment::isDiscardable() const
+{
+    return true;
+}
+
+bool Accomplishment::present(FrontEnd*)
+{
+    return false;
+}
+
 std::istream& operator>>(std::istream& in, Accomplishment::Medal& medal)
 {
     return Weft::readEnumByName(in, medal, s_medalNames);

@@ -7,7 +7,10 @@
 namespace Gravelkeep
 {
 
-// A pending presentation the front end takes up in ascending order of priority.
+class FrontEnd;
+
+// A reward presentation queued on the game stage during play and presented, highest priority
+// first, when the menus come back.
 class Accomplishment : public Weft::Object
 {
     WEFT_DECLARE_CLASS(Accomplishment)
@@ -23,7 +26,11 @@ public:
     explicit Accomplishment(const std::string& name = s_defaultName, int priority = 0);
     ~Accomplishment() override;
 
-    int getPriority() const { return m_priority; }
+    // Whether the entry may be dropped unseen once another was presented in the same pass.
+    virtual bool isDiscardable() const;
+    // Shows the reward; true when it was shown. Nothing is shown here: the entry stays queued.
+    virtual bool present(FrontEnd* frontEnd);
+    virtual int getPriority() const { return m_priority; }
 
 protected:
     int m_priority;

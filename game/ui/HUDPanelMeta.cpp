@@ -3,6 +3,7 @@
 #include "engine/core/Property.h"
 #include "engine/display/Sprite.h"
 #include "game/data/Tuning.h"
+#include "game/flow/StageGVK.h"
 #include "game/ui/HUD.h"
 
 namespace Gravelkeep
@@ -143,6 +144,8 @@ void HUDPanelMeta::onMainMenuConfirmed(Weft::Event&)
 {
     if (HUD* owner = getOwner())
         owner->hidePopup();
+    if (StageGVK* stage = StageGVK::getInstance())
+        stage->showFrontEnd(false);
 }
 
 void HUDPanelMeta::onPopupDenied(Weft::Event&)

@@ -492,6 +492,17 @@ cpConstraint* newPinJoint(cpBody* a, cpBody* b, const Weft::Vector2f& anchorA, c
     return cpPinJointNew(a, b, toCp(anchorA), toCp(anchorB));
 }
 
+cpConstraint* newPivotJoint(cpBody* a, cpBody* b, const Weft::Vector2f& anchorA,
+                            const Weft::Vector2f& anchorB)
+{
+    if (!a || !b || !isFinite(anchorA) || !isFinite(anchorB))
+    {
+        refuse("a pivot joint needs two bodies and finite anchors");
+        return nullptr;
+    }
+    return cpPivotJointNew2(a, b, toCp(anchorA), toCp(anchorB));
+}
+
 void freeConstraint(cpConstraint* constraint)
 {
     if (constraint)

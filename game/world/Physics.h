@@ -127,6 +127,10 @@ float momentForCircle(float mass, float innerRadius, float outerRadius, const We
 // A pin joint keeping the anchors (each in its body's space) at their present distance.
 cpConstraint* newPinJoint(cpBody* a, cpBody* b, const Weft::Vector2f& anchorA, const Weft::Vector2f& anchorB);
 // As for bodies: remove it from its space first. Null is ignored.
+// A pivot joint holding the anchors (each in its body's space) on one point: the stable form of a
+// pin joint of length 0.
+cpConstraint* newPivotJoint(cpBody* a, cpBody* b, const Weft::Vector2f& anchorA,
+                            const Weft::Vector2f& anchorB);
 void freeConstraint(cpConstraint* constraint);
 bool addConstraint(cpSpace* space, cpConstraint* constraint);
 bool removeConstraint(cpSpace* space, cpConstraint* constraint);

@@ -116,6 +116,11 @@ void HeadlessWorldTest::stepFrames(int frames)
     {
         m_pClock->advanceSeconds(1.0 / 30.0);
         m_pStage->update();
+        // Drawn as well: particle emitters drop their dead particles (and so end) only while
+        // drawing. The log of a frame is not kept.
+        m_pRenderer->clearCalls();
+        m_pRenderer->renderDisplayList(m_pStage.get());
+        m_pRenderer->clearCalls();
     }
 }
 

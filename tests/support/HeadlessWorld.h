@@ -39,8 +39,8 @@ protected:
     Gravelkeep::SpriteRigidBody* addCircle(const Weft::Vector2f& position, float radius, float mass,
                                            int material, int tag, const char* layer = "Trebuchet");
 
-    // One frame each: the clock moves by 1/30 s, then the stage updates (and the game view, and
-    // the World).
+    // One frame each: the clock moves by 1/30 s, the stage updates (and the game view, and the
+    // World), then the stage is drawn through the recording renderer, whose log is emptied.
     void stepFrames(int frames);
 
     // Bit pattern hash of the position, angle and velocity of every body in the space, in the

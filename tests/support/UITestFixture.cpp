@@ -2,6 +2,9 @@
 
 #include "engine/core/Platform.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Sprite.h"
+
+#include <algorithm>
 
 #include <cstdio>
 #include <sstream>
@@ -94,9 +97,55 @@ void SizedTextureRenderer::setTextureSize(const std::string& name, uint32_t widt
     m_loaded[name] = texture;
 }
 
+namespace
+{
+// What an object draws, in its own space: its picture or text and its renderable children's;
+// invisible parts (a closed palette inside a button) are left out. False when it draws nothing.
+bool drawnBounds(DisplayObject& object, Rectangle<float>& out)
+{
+    if (!object.isRenderable())
+        return false;
+    bool any = false;
+    const auto widen = [&](const Rectangle<float>& r)
+    {
+        if (!any)
+            out = r;
+        out.minX = std::min(out.minX, r.minX);
+        out.minY = std::min(out.minY, r.minY);
+        out.maxX = std::max(out.maxX, r.maxX);
+        out.maxY = std::max(out.maxY, r.maxY);
+        any = true;
+    };
+    DisplayObjectContainer* container = dynamic_cast<DisplayObjectContainer*>(&object);
+    Sprite* sprite = dynamic_cast<Sprite*>(&object);
+    if (sprite && sprite->getTexture())
+    {
+        const Vector2f half = sprite->getTextureWindowSize() * 0.5f;
+        widen(Rectangle<float>(sprite->m_pivot.x - half.x, sprite->m_pivot.y - half.y, sprite->m_pivot.x + half.x,
+                               sprite->m_pivot.y + half.y));
+    }
+    else if (!container)
+    {
+        widen(object.getBounds());
+    }
+    if (container)
+    {
+        for (const DisplayObject::Ptr& child : container->getChildren())
+        {
+            Rectangle<float> childBounds;
+            if (drawnBounds(*child, childBounds))
+                widen(child->localBoundsToParent(childBounds));
+        }
+    }
+    return any;
+}
+} // namespace
+
 Vector2f centreOnStage(DisplayObject& object)
 {
-    const Rectangle<float> bounds = object.getBounds();
+    Rectangle<float> bounds;
+    if (!drawnBounds(object, bounds))
+        bounds = object.getBounds();
     return object.localToGlobal(Vector2f((bounds.minX + bounds.maxX) * 0.5f, (bounds.minY + bounds.maxY) * 0.5f));
 }
 
@@ -184,7 +233,7 @@ void UITest::step(int frames)
         m_pStage->update();
 }
 
-DisplayObject* UITest::find(DisplayObject* root, const std::string& path)
+DisplayObject* findByPath(DisplayObject* root, const std::string& path)
 {
     std::istringstream parts(path);
     std::string name;

@@ -33,8 +33,10 @@ private:
     std::map<std::string, Weft::SmartPtr<Weft::Texture>> m_loaded;
 };
 
-// The centre of an object's bounds in stage space.
+// The centre of what an object draws, in stage space.
 Weft::Vector2f centreOnStage(Weft::DisplayObject& object);
+// The descendant at a path of object names separated by "/", or null.
+Weft::DisplayObject* findByPath(Weft::DisplayObject* root, const std::string& path);
 
 // Sends touches with positions in stage space (the recording renderer unprojects without change);
 // every touch gets a new id. Into the stage's own touch entry, or, for a plain engine stage,
@@ -75,8 +77,10 @@ protected:
 
     // Stage updates (each one frame of stage time).
     void step(int frames = 1);
-    // The descendant at a path of object names separated by "/", or null.
-    static Weft::DisplayObject* find(Weft::DisplayObject* root, const std::string& path);
+    static Weft::DisplayObject* find(Weft::DisplayObject* root, const std::string& path)
+    {
+        return findByPath(root, path);
+    }
 
     SizedTextureRenderer& renderer() { return *m_pRenderer; }
     Weft::Stage& stage() { return *m_pStage; }

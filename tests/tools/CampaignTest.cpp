@@ -4,6 +4,7 @@
 #include "common/ImageIO.h"
 #include "game/data/Universe.h"
 #include "game/world/LevelText.h"
+#include "game/world/PieceSet.h"
 #include "game/world/StoneType.h"
 #include "interface/WordTable.h"
 #include "support/RegistryFixture.h"
@@ -351,60 +352,9 @@ TEST_F(CampaignFile, ContinentBannersAndUnlockHintsSayTheDisplayNames)
 
 // ---- castles ----
 
-struct PieceShape
+bool isKnownPiece(const std::string& code)
 {
-    const char* code;
-    std::vector<Weft::Vector2f> vertices; // body outline about its centre, stage units
-};
-
-std::vector<Weft::Vector2f> box(float w, float h)
-{
-    return {{-w / 2, -h / 2}, {-w / 2, h / 2}, {w / 2, h / 2}, {w / 2, -h / 2}};
-}
-
-// The 29 catalogue codes and their bodies.
-const std::vector<PieceShape>& pieceShapes()
-{
-    static const std::vector<PieceShape> shapes = {
-        {"w_w", box(18, 122)},
-        {"w_s", box(18, 122)},
-        {"w_i", box(18, 122)},
-        {"w_d", box(18, 122)},
-        {"ws_w", box(18, 60)},
-        {"ws_s", box(18, 60)},
-        {"ws_i", box(18, 60)},
-        {"ws_d", box(18, 60)},
-        {"fl_w", box(202, 10)},
-        {"fl_s", box(202, 10)},
-        {"fl_i", box(202, 10)},
-        {"fl_d", box(202, 10)},
-        {"f_w", box(94, 10)},
-        {"f_s", box(94, 10)},
-        {"f_i", box(94, 10)},
-        {"f_d", box(94, 10)},
-        {"fs_w", box(50, 10)},
-        {"fs_s", box(50, 10)},
-        {"fs_i", box(50, 10)},
-        {"fs_d", box(50, 10)},
-        {"p_t", {{41.569f, 24}, {0, -48}, {-41.569f, 24}}},
-        {"p_s", {{8, 28}, {5, -13}, {0, -28}, {-5, -13}, {-8, 28}}},
-        {"p_c", {{8, 23}, {8, -14}, {6, -23}, {-6, -23}, {-8, -14}, {-8, 23}}},
-        {"p_d", {{8, 28}, {0, -28}, {-8, 28}}},
-        {"c_k", box(24, 66)},
-        {"c_q", box(24, 66)},
-        {"c_p", box(24, 66)},
-        {"c_s", box(24, 66)},
-        {"c_n", box(24, 66)},
-    };
-    return shapes;
-}
-
-const PieceShape* shapeOf(const std::string& code)
-{
-    for (const PieceShape& shape : pieceShapes())
-        if (code == shape.code)
-            return &shape;
-    return nullptr;
+    return PieceSet::getCatalogue().count(code) == 1;
 }
 
 struct Body
@@ -415,11 +365,13 @@ struct Body
     float top, bottom, left, right;
 };
 
-Body placeBody(const PieceRecord& record, const PieceShape& shape)
+// The body the game gives the record's code, placed.
+Body placeBody(const PieceRecord& record)
 {
+    const PieceBody shape = PieceSet::getPieceBody(record.m_code);
     Body body{record.m_code, {}, {record.m_x, record.m_y}, 1e9f, -1e9f, 1e9f, -1e9f};
     const float a = record.m_angle / 180 * float(M_PI);
-    for (const Weft::Vector2f& v : shape.vertices)
+    for (const Weft::Vector2f& v : shape.m_vertices)
     {
         const Weft::Vector2f p{record.m_x + v.x * std::cos(a) - v.y * std::sin(a),
                                record.m_y + v.x * std::sin(a) + v.y * std::cos(a)};
@@ -477,8 +429,8 @@ std::vector<Body> bodiesOf(const Campaign::CastleRow& castle)
         !parsePieceRecords(text.c_str() + start, records, {kLevelTextOriginX, 0}))
         return bodies;
     for (const PieceRecord& record : records)
-        if (const PieceShape* shape = shapeOf(record.m_code))
-            bodies.push_back(placeBody(record, *shape));
+        if (isKnownPiece(record.m_code))
+            bodies.push_back(placeBody(record));
     return bodies;
 }
 
@@ -499,7 +451,7 @@ TEST(CampaignCastles, EveryLevelTextParsesNamesKnownPiecesAndSavesBackUnchanged)
         int characters = 0;
         for (const PieceRecord& record : records)
         {
-            EXPECT_NE(shapeOf(record.m_code), nullptr) << record.m_code;
+            EXPECT_TRUE(isKnownPiece(record.m_code)) << record.m_code;
             used.insert(record.m_code);
             characters += record.m_code.compare(0, 2, "c_") == 0;
         }
@@ -507,8 +459,9 @@ TEST(CampaignCastles, EveryLevelTextParsesNamesKnownPiecesAndSavesBackUnchanged)
         // Saved right after loading, the castle gives back its own text.
         EXPECT_EQ(writeLevelText(background, records, {-kLevelTextOriginX, 0}), text);
     }
-    for (const PieceShape& shape : pieceShapes())
-        EXPECT_EQ(used.count(shape.code), 1u) << "no castle uses " << shape.code;
+    ASSERT_EQ(PieceSet::getCatalogue().size(), 29u);
+    for (const auto& entry : PieceSet::getCatalogue())
+        EXPECT_EQ(used.count(entry.first), 1u) << "no castle uses " << entry.first;
 }
 
 TEST(CampaignCastles, PiecesStandOnTheGroundOrEachOtherWithoutOverlapInsideTheBuildSite)

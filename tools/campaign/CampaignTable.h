@@ -34,6 +34,7 @@ struct ContinentRow
     const char* name;        // object name: the progress rules key ammunition and achievements on it
     const char* displayName; // as the player reads it
     Land land;               // the continent's character on its map and placard
+    bool isles;              // its areas lie on islands of their own
     // Ammunition once every area is finished, by the highest medal every castle holds
     // (an empty list falls back to the base list).
     std::vector<const char*> earnedBase, earnedBronze, earnedSilver, earnedGold;

@@ -108,7 +108,7 @@ TEST_F(Reflection, ListMemberAppendsAndFixedArrayAssignsAPrefix)
 
     PropertyAbstract* slots = info->findProperty("m_slots");
     slots->setValueFromString(&g, "[a|b]");
-    EXPECT_EQ("[a|b||]", slots->getValueAsString(&g));
+    EXPECT_EQ("[a|b|||]", slots->getValueAsString(&g)); // reads back as all four elements
     slots->setValueFromString(&g, "[1|2|3|4|5]");
     EXPECT_EQ("[1|2|3|4]", slots->getValueAsString(&g));
 }

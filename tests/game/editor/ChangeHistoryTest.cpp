@@ -130,8 +130,8 @@ void perform(Castle& castle, History& history, const std::string& action)
     {
         Params p;
         in >> p.index >> p.code;
-        history.recordChange(&Castle::renamePiece, p, Params{castle.pieces[static_cast<size_t>(p.index)], p.index},
-                             false);
+        history.recordChange(&Castle::renamePiece, p,
+                             Params{castle.pieces[static_cast<size_t>(p.index)], p.index}, false);
     }
     else if (verb == "begin")
         history.beginGroup();
@@ -271,15 +271,16 @@ TEST(ChangeHistory, Scenarios)
     for (const Scenario& scenario : s_scenarios)
     {
         Castle castle;
-        std::unique_ptr<History> history(scenario.merging ? new MergingHistory(&castle) : new History(&castle));
+        std::unique_ptr<History> history(scenario.merging ? new MergingHistory(&castle)
+                                                          : new History(&castle));
         registerCastleMethods(*history);
         int n = 0;
         for (const Step& step : scenario.steps)
         {
             ++n;
             perform(castle, *history, step.action);
-            const std::string where = std::string(scenario.name) + ", step " + std::to_string(n) + " (" +
-                                      step.action + ")";
+            const std::string where =
+                std::string(scenario.name) + ", step " + std::to_string(n) + " (" + step.action + ")";
             EXPECT_EQ(step.castle, castle.text()) << where;
             EXPECT_EQ(step.canUndo, history->canUndo()) << where;
             EXPECT_EQ(step.canRedo, history->canRedo()) << where;

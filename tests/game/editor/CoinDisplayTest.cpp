@@ -77,7 +77,8 @@ TEST_F(CoinDisplayTest, CoinsBelowTheFilledCountAreWhiteInEitherOrder)
         coins->setup(40, Vector2f(30.0f, 0.0f), reversed);
         coins->setFilled(37, 0.2f);
         for (int i = 0; i < 40; ++i)
-            EXPECT_EQ(Color(i < 37 ? 0xFFFFFFFFu : 0x33333333u), colorOfCoin(i)) << i << " reversed " << reversed;
+            EXPECT_EQ(Color(i < 37 ? 0xFFFFFFFFu : 0x33333333u), colorOfCoin(i))
+                << i << " reversed " << reversed;
     }
 }
 

@@ -35,7 +35,8 @@ protected:
         UITest::SetUp();
         // A bar image of 400 by 50: buttons stand at (X - 200, Y - 25).
         renderer().setTextureSize("editor_button_area.png", 400, 50);
-        bar = dynamic_cast<Bar*>(registry().createObject("HUDEditingButtonDisplay", "buttonDisplay", nullptr, false));
+        bar = dynamic_cast<Bar*>(
+            registry().createObject("HUDEditingButtonDisplay", "buttonDisplay", nullptr, false));
         ASSERT_NE(bar, nullptr);
         bar->setPosition(Vector2f(300.0f, 100.0f));
         stage().addChild(bar);
@@ -166,9 +167,9 @@ TEST_F(HUDEditingButtonDisplayTest, GettersFindTheToolButtonsByName)
         SimpleButton* (Bar::*getter)() const;
         const char* name;
     } cases[] = {
-        {&Bar::getButtonDelete, "buttonDelete"},       {&Bar::getButtonUndo, "buttonUndo"},
-        {&Bar::getButtonRedo, "buttonRedo"},           {&Bar::getButtonSnapToFloor, "buttonSnapToFloor"},
-        {&Bar::getButtonZoomIn, "buttonZoomIn"},       {&Bar::getButtonZoomOut, "buttonZoomOut"},
+        {&Bar::getButtonDelete, "buttonDelete"}, {&Bar::getButtonUndo, "buttonUndo"},
+        {&Bar::getButtonRedo, "buttonRedo"},     {&Bar::getButtonSnapToFloor, "buttonSnapToFloor"},
+        {&Bar::getButtonZoomIn, "buttonZoomIn"}, {&Bar::getButtonZoomOut, "buttonZoomOut"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(&button(c.name), (bar.get()->*c.getter)()) << c.name;
@@ -188,7 +189,8 @@ TEST(EditingModeText, EnumerantNamesAndWarnings)
         {"EM_Unknown", Bar::EM_Unknown, ""},
         {"EM_Create", Bar::EM_Create, ""},
         {"EM_Modify", Bar::EM_Modify, ""},
-        {"em_modify", Bar::EM_Create, "WARNING: While loading from stream: Unrecognized Enumerant 'em_modify'.\n"},
+        {"em_modify", Bar::EM_Create,
+         "WARNING: While loading from stream: Unrecognized Enumerant 'em_modify'.\n"},
         {"", Bar::EM_Create, "WARNING: While loading from stream: Unrecognized Enumerant ''.\n"},
     };
     for (const auto& c : reads)
@@ -206,7 +208,8 @@ TEST(EditingModeText, EnumerantNamesAndWarnings)
     std::ostringstream invalid;
     testing::internal::CaptureStderr();
     invalid << static_cast<Bar::EditingMode>(7);
-    EXPECT_EQ("WARNING: While saving to stream: Invalid enumerant value '7'.\n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("WARNING: While saving to stream: Invalid enumerant value '7'.\n",
+              testing::internal::GetCapturedStderr());
     EXPECT_EQ("", invalid.str());
 }
 

@@ -1,4 +1,6 @@
 #include "game/world/Game.h"
+#include "game/world/PieceSet.h"
+#include "game/world/Trebuchet.h"
 #include "game/world/World.h"
 #include "support/HeadlessWorld.h"
 
@@ -125,6 +127,79 @@ TEST_F(WorldLevelDataTest, SavingWritesTheBackgroundIndexOfThePicture)
     game().setBackgroundTile("something_else.png");
     world().saveLevelData(text);
     EXPECT_EQ("1~", text);
+}
+
+TEST_F(WorldLevelDataTest, ACastleSavedRightAfterLoadingGivesBackTheSameString)
+{
+    const char* const castles[] = {
+        "3~w_w:-50,364@0|fl_w:-4,324@90|c_k:-20,392@0|",
+        "14~p_t:100,250@-30|p_s:120.5,380.25@180|zz:7,8@540|c_n:-1350,392@0|",
+        "0~",
+        "19~fs_d:-0.5,420@-0.5|",
+    };
+    for (const char* castle : castles)
+    {
+        dropGame();
+        Game::Ptr view(new Game("view"));
+        stage().addChild(view.get());
+        world().loadLevelData(castle);
+        std::string saved;
+        world().saveLevelData(saved);
+        EXPECT_EQ(castle, saved);
+        stage().removeChild(view.get());
+    }
+}
+
+TEST_F(WorldLevelDataTest, EveryMalformedCastleLeavesTheWorldEmpty)
+{
+    const char* const castles[] = {
+        "",
+        "5~",
+        "w_w:0,364 |",
+        "w_w:0,364@|",
+        "w_w:0,364|c_k:5,392@0|x",
+        "w_w:0,364||c_k:5,392",
+        "7~w_w 0,364|",
+        "w_w:nan,364|",
+        "w_w:0,inf|",
+        "w_w:1e30,364|",
+        "w_w:0,364@1e39|",
+    };
+    for (const char* castle : castles)
+    {
+        dropGame();
+        Game::Ptr view(new Game("view"));
+        stage().addChild(view.get());
+        world().getPieceSet()->m_nInitialCharacters = 7;
+        world().loadLevelData(castle);
+        EXPECT_EQ(0, world().getPieceSet()->getPieceCount()) << castle;
+        EXPECT_EQ(7, world().getPieceSet()->m_nInitialCharacters) << castle;
+        EXPECT_EQ(Trebuchet::TREBUCHET_READY, world().getTrebuchet()->m_state) << castle;
+        stepFrames(1);
+        stage().removeChild(view.get());
+    }
+}
+
+TEST_F(WorldLevelDataTest, RecordsLoadAtTheirPlacesInOrder)
+{
+    world().loadLevelData("w_w:0,364");
+    PieceSet& set = *world().getPieceSet();
+    ASSERT_EQ(1, set.getPieceCount());
+    EXPECT_EQ(Weft::Vector2f(1350.0f, 364.0f), set.getPiece(0, nullptr)->m_position);
+    EXPECT_FLOAT_EQ(0.0f, set.getPiece(0, nullptr)->m_rotationDegrees);
+    EXPECT_EQ("bgTile.jpg", game().getBackgroundTileName());
+    EXPECT_EQ(nullptr, world().m_pAmbientSound);
+    EXPECT_EQ(0, set.m_nInitialCharacters);
+
+    // Loading again adds after the pieces already there; the characters are counted anew.
+    world().loadLevelData("w_s:10,364@45junk|c_q:40,392|c_k:60,392");
+    ASSERT_EQ(4, set.getPieceCount());
+    EXPECT_EQ("w_s", set.getPiece(1, nullptr)->getCode());
+    EXPECT_FLOAT_EQ(45.0f, set.getPiece(1, nullptr)->m_rotationDegrees);
+    EXPECT_EQ("c_q", set.getPiece(2, nullptr)->getCode());
+    EXPECT_EQ("c_k", set.getPiece(3, nullptr)->getCode());
+    EXPECT_EQ(2, set.m_nInitialCharacters);
+    EXPECT_EQ(layer("Pieces").getChildAt(3), set.getPiece(3, nullptr));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// Bake group 'data': the asset catalogue, the start-up file, the tuning file and the campaign.
+// Bake group 'data': the asset catalogue, the start-up file, the tuning file, the campaign and
+// the preloader's manifest.
 #include "common/Baker.h"
 #include "data/DataFiles.h"
 #include "data/FileWriter.h"
@@ -23,6 +24,8 @@ bool textOf(const std::string& name, std::string& text)
         text = configXml();
     else if (name == "universe.xml")
         text = universeXml();
+    else if (name == "manifest_preloader.xml")
+        text = manifestPreloaderXml();
     else
         return false;
     return true;

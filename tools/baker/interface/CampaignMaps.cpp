@@ -251,24 +251,20 @@ void continentLand(cairo_t* cr, Rng& rng, const Campaign::ContinentRow& continen
     for (size_t i = 0; i < areas.size(); ++i)
     {
         centres.push_back({areas[i]->placard.x * scale, areas[i]->placard.y * scale});
-        radii.push_back(175 * scale);
-        if (i + 1 < areas.size())
+        radii.push_back((continent.isles ? 155 : 175) * scale);
+        if (i + 1 < areas.size() && !continent.isles)
         {
             centres.push_back({(areas[i]->placard.x + areas[i + 1]->placard.x) / 2 * scale,
                                (areas[i]->placard.y + areas[i + 1]->placard.y) / 2 * scale});
             radii.push_back(135 * scale);
         }
     }
-    Chart::landmass(cr, rng, centres, radii, lookOf(continent.land).ground);
-    // Each area's own ground fades in around its placard, inside the coast.
-    cairo_save(cr);
-    for (size_t i = 0; i < centres.size(); ++i)
-        ellipsePath(cr, centres[i].x, centres[i].y, radii[i] * 0.98, radii[i] * 0.98);
-    cairo_clip(cr);
-    for (const Campaign::AreaRow* area : areas)
-        radialGlow(cr, area->placard.x * scale, area->placard.y * scale, 230 * scale,
-                   lookOf(area->land).ground, 0.85, 1.2);
-    cairo_restore(cr);
+    // Each area's own ground fades in around its placard.
+    Chart::landmass(cr, rng, centres, radii, lookOf(continent.land).ground, [&] {
+        for (const Campaign::AreaRow* area : areas)
+            radialGlow(cr, area->placard.x * scale, area->placard.y * scale, 230 * scale,
+                       lookOf(area->land).ground, 0.85, 1.2);
+    });
     if (!scenery)
         return;
     std::vector<KeepOut> keepOuts;
@@ -279,9 +275,9 @@ void continentLand(cairo_t* cr, Rng& rng, const Campaign::ContinentRow& continen
     for (const Campaign::AreaRow* area : areas)
     {
         const Point p = at(area->placard);
-        scatter(cr, rng, area->land, 22, 34, keepOuts, [&](double x, double y) {
+        scatter(cr, rng, area->land, 30, 34, keepOuts, [&](double x, double y) {
             // Near its own placard, nearer to it than to any other area's.
-            if (std::hypot(x - p.x, y - p.y) > 165)
+            if (std::hypot(x - p.x, y - p.y) > (continent.isles ? 140 : 165))
                 return false;
             for (const Campaign::AreaRow* other : areas)
                 if (other != area &&
@@ -290,11 +286,14 @@ void continentLand(cairo_t* cr, Rng& rng, const Campaign::ContinentRow& continen
             return true;
         });
     }
-    // The road from area to area, placard to placard.
+    // The road from area to area, placard to placard; between isles a dotted sea route.
     std::vector<Point> stops;
     for (const Campaign::AreaRow* area : areas)
         stops.push_back({area->placard.x, area->placard.y + 40});
-    Chart::road(cr, stops, 5, rgbHex(0xE7D6A6));
+    if (continent.isles)
+        Chart::seaRoute(cr, stops);
+    else
+        Chart::road(cr, stops, 5, rgbHex(0xE7D6A6));
 }
 
 // The middle of a continent's placards, to centre its land in a small chart.

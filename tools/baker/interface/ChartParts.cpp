@@ -340,21 +340,44 @@ void Chart::star(cairo_t* cr, double x, double y, double r, double alpha)
     cairo_fill(cr);
 }
 
+namespace
+{
+
+// Catmull-Rom through the points, as cubic pieces.
+void smoothPath(cairo_t* cr, const std::vector<Point>& points)
+{
+    cairo_move_to(cr, points[0].x, points[0].y);
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+    {
+        const Point p0 = points[i ? i - 1 : 0], p1 = points[i], p2 = points[i + 1];
+        const Point p3 = points[i + 2 < points.size() ? i + 2 : i + 1];
+        cairo_curve_to(cr, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6, p2.x - (p3.x - p1.x) / 6,
+                       p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
+    }
+}
+
+} // namespace
+
+void Chart::seaRoute(cairo_t* cr, const std::vector<Point>& points)
+{
+    if (points.size() < 2)
+        return;
+    cairo_save(cr);
+    smoothPath(cr, points);
+    const double dashes[] = {2, 7};
+    cairo_set_dash(cr, dashes, 2, 0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColor(cr, Chart::ink, 0.7);
+    cairo_set_line_width(cr, 2.4);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 void Chart::road(cairo_t* cr, const std::vector<Point>& points, double width, const Rgb& colour)
 {
     if (points.size() < 2)
         return;
-    // Catmull-Rom through the points, as cubic pieces.
-    const auto path = [&] {
-        cairo_move_to(cr, points[0].x, points[0].y);
-        for (size_t i = 0; i + 1 < points.size(); ++i)
-        {
-            const Point p0 = points[i ? i - 1 : 0], p1 = points[i], p2 = points[i + 1];
-            const Point p3 = points[i + 2 < points.size() ? i + 2 : i + 1];
-            cairo_curve_to(cr, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6, p2.x - (p3.x - p1.x) / 6,
-                           p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
-        }
-    };
+    const auto path = [&] { smoothPath(cr, points); };
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -376,7 +399,7 @@ void Chart::road(cairo_t* cr, const std::vector<Point>& points, double width, co
 }
 
 void Chart::landmass(cairo_t* cr, Rng& rng, const std::vector<Point>& centres,
-                     const std::vector<double>& radii, const Rgb& land)
+                     const std::vector<double>& radii, const Rgb& land, const std::function<void()>& inside)
 {
     std::vector<std::vector<double>> shapes;
     for (size_t i = 0; i < centres.size(); ++i)
@@ -406,7 +429,11 @@ void Chart::landmass(cairo_t* cr, Rng& rng, const std::vector<Point>& centres,
     cairo_stroke(cr);
     blobs(0);
     setColor(cr, land, 1.0);
-    cairo_fill(cr);
+    cairo_fill_preserve(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    inside();
+    cairo_restore(cr);
 }
 
 } // namespace Ui

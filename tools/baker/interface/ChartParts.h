@@ -6,6 +6,7 @@
 #include "common/Style.h"
 
 #include <cairo.h>
+#include <functional>
 #include <vector>
 
 namespace Bake
@@ -39,9 +40,13 @@ public:
     static void star(cairo_t* cr, double x, double y, double r, double alpha);
     // A dotted road through the points in order (a smooth curve).
     static void road(cairo_t* cr, const std::vector<Point>& points, double width, const Rgb& colour);
-    // Land of blobs around the centres: shore rings, fill and coast line, as one landmass.
+    // A dotted line of a ship's course through the points in order.
+    static void seaRoute(cairo_t* cr, const std::vector<Point>& points);
+    // Land of blobs around the centres: shore rings, coast line and fill, as one landmass; then
+    // inside() draws clipped to the land.
     static void landmass(cairo_t* cr, Rng& rng, const std::vector<Point>& centres,
-                         const std::vector<double>& radii, const Rgb& land);
+                         const std::vector<double>& radii, const Rgb& land,
+                         const std::function<void()>& inside);
 };
 
 } // namespace Ui
