@@ -3,8 +3,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Property.h"
 #include "game/data/PlayerInfo.h"
-#include "game/flow/StageGVK.h"
 #include "game/data/Tuning.h"
+#include "game/flow/StageGVK.h"
 #include "game/ui/ScreenKit.h"
 
 #include <cstdlib>
