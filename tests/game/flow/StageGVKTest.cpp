@@ -3,9 +3,9 @@
 #include "engine/display/Graphics.h"
 #include "game/editor/InteractionModeEdit.h"
 #include "game/editor/InteractionModeTest.h"
-#include "game/flow/InteractionModePlay.h"
 #include "game/flow/InteractionMode.h"
 #include "game/flow/InteractionModeFrontEnd.h"
+#include "game/flow/InteractionModePlay.h"
 #include "game/world/Game.h"
 #include "game/world/World.h"
 #include "support/GameStageFixture.h"
@@ -35,9 +35,9 @@ std::string savedWorld()
 class RecordingMode : public InteractionMode
 {
 public:
-    RecordingMode(StageGVK* owner, Lines& log, const std::string& name) : InteractionMode(owner), m_log(log), m_name(name)
-    {
-    }
+    RecordingMode(StageGVK* owner, Lines& log, const std::string& name)
+        : InteractionMode(owner), m_log(log), m_name(name)
+    {}
     void enter() override
     {
         m_worldAtEnter = World::getInstance();
@@ -71,7 +71,8 @@ class StageListener : public Object
 public:
     explicit StageListener(Lines& log) : Object("listener", true), m_log(log)
     {
-        for (const std::string* type : {&Event::TouchBegin, &Event::TouchMove, &Event::TouchEnd, &Event::TouchCancelled})
+        for (const std::string* type :
+             {&Event::TouchBegin, &Event::TouchMove, &Event::TouchEnd, &Event::TouchCancelled})
             StageGVK::getInstance()->addEventListener(*type, callback, false);
     }
     void onTouch(EventTouch& e) { m_log.push_back("stage listener " + e.m_type); }
@@ -184,7 +185,8 @@ TEST_F(StageGVKTest, ModesSwitchInTheirFixedOrderWithANewWorldForEachButTheFront
     EXPECT_EQ(savedWorld(), "7~");
     EXPECT_EQ(Game::getInstance(), stage().getGame());
     stage().setInteractionMode(modeB, "", false);
-    EXPECT_EQ(log, (Lines{"A enter with world", "A exit", "A enter with world", "A exit", "B enter with world"}));
+    EXPECT_EQ(log,
+              (Lines{"A enter with world", "A exit", "A enter with world", "A exit", "B enter with world"}));
 }
 
 TEST_F(StageGVKTest, WorldViewStaysUntilTheFrontEndHasFinishedShowing)
@@ -240,8 +242,8 @@ TEST_F(StageGVKTest, TouchGoesToTheModeThenOnceToTheStagesListeners)
     touches().begin(Vector2f(0, 0));
     touches().move(Vector2f(5, 5));
     touches().end(Vector2f(5, 5));
-    EXPECT_EQ(log, (Lines{"A touch begin", "stage listener TouchBegin", "A touch move", "stage listener TouchMove",
-                          "A touch end TouchEnd", "stage listener TouchEnd"}));
+    EXPECT_EQ(log, (Lines{"A touch begin", "stage listener TouchBegin", "A touch move",
+                          "stage listener TouchMove", "A touch end TouchEnd", "stage listener TouchEnd"}));
     // Nothing under an empty spot: the stage itself is the target.
     EXPECT_EQ(modeA->m_targets.front(), m_pStage.get());
 }
@@ -287,8 +289,7 @@ TEST_F(StageGVKTest, ShakeGoesToTheCurrentMode)
 TEST_F(StageGVKTest, EditCommandsReachOnlyACurrentEditMode)
 {
     stage().m_interactionModeEdit = new EditCommands(m_pStage, log);
-    const auto all = [this]
-    {
+    const auto all = [this] {
         stage().undo();
         stage().redo();
         stage().cut();
