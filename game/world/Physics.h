@@ -119,6 +119,8 @@ uintptr_t getGroup(cpShape* shape);
 // Recomputes the shape's bounding box from its body, and its place in the space's index.
 void updateBounds(cpSpace* space, cpShape* shape);
 Weft::Rectanglef getBounds(cpShape* shape);
+// The radius of a circle shape; 0 for any other shape.
+float getCircleRadius(cpShape* shape);
 
 float momentForPoly(float mass, const Weft::Vector2f* vertices, int count, const Weft::Vector2f& offset);
 float momentForCircle(float mass, float innerRadius, float outerRadius, const Weft::Vector2f& offset);
@@ -153,6 +155,9 @@ void queryBoxShapes(cpSpace* space, const Weft::Rectanglef& box, std::vector<cpS
 // Active shapes that a circle of the radius at center really touches, each once.
 void queryCircleShapes(cpSpace* space, const Weft::Vector2f& center, float radius,
                        std::vector<cpShape*>& out);
+// Static shapes (the ground) that a circle of the radius at center really touches.
+void queryCircleStaticShapes(cpSpace* space, const Weft::Vector2f& center, float radius,
+                             std::vector<cpShape*>& out);
 // Every body of the space (static ones excluded), in the space's order.
 void collectBodies(cpSpace* space, std::vector<cpBody*>& out);
 
