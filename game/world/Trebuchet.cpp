@@ -12,6 +12,7 @@
 #include "game/world/Potion.h"
 #include "game/world/PotionDissolver.h"
 #include "game/world/PotionFire.h"
+#include "game/world/PotionFlock.h"
 #include "game/world/Game.h"
 #include "game/world/Material.h"
 #include "game/world/Physics.h"
@@ -338,6 +339,7 @@ Stone* Trebuchet::createStone(bool inSling, const StoneInfo& row, const Weft::Ve
     case STONE_BOMB_FIRE: stone = new PotionFire(body, shape, picture, Weft::Vector2f()); break;
     case STONE_BOMB_BIG: stone = new BombBig(body, shape, picture, Weft::Vector2f()); break;
     case STONE_DISSOLVER: stone = new PotionDissolver(body, shape, picture, Weft::Vector2f()); break;
+    case STONE_MURDER_OF_CROWS: stone = new PotionFlock(body, shape, picture, Weft::Vector2f()); break;
     case STONE_MOONSTONE: stone = new Moonstone(body, shape, picture, Weft::Vector2f()); break;
     default: stone = new Stone(body, shape, picture, Weft::Vector2f()); break;
     }

@@ -244,6 +244,7 @@ TEST_F(BombTest, ABombExplodesOnceAndItsFuseSoundStopsWhenItGoes)
 TEST_F(BombTest, TheBigBombsSparksBrightenAndClimbDuringTheLastPartOfItsFuse)
 {
     BombBig* big = dynamic_cast<BombBig*>(bomb(STONE_BOMB_BIG, {1000, 100}, false));
+    const Bomb::Ptr keep(big);
     stepFrames(60); // lying in the sling
     big->onLaunched();
     ASSERT_EQ(180u, big->m_lifespan);
