@@ -1,8 +1,10 @@
 #include "game/flow/StageGVK.h"
 
+#include "engine/core/Platform.h"
 #include "engine/core/Property.h"
 #include "engine/display/Graphics.h"
 #include "engine/render/Renderer.h"
+#include "game/data/Achievements.h"
 #include "game/data/Universe.h"
 #include "game/editor/InteractionModeEdit.h"
 #include "game/editor/InteractionModeTest.h"
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <sstream>
 
 namespace Gravelkeep
 {
@@ -296,6 +300,112 @@ void StageGVK::goToEditMode()
     setInteractionMode(getInteractionModeEdit(), m_savedLevelState, false);
     if (World* world = World::getInstance())
         world->stopAmbientSound();
+}
+
+const char* const StageGVK::s_userLevelsName = "user-levels";
+
+std::string StageGVK::userLevelSlotKey(int slot)
+{
+    if (slot < 0 || slot >= s_userLevelSlotCount)
+        return std::string();
+    return "slot" + std::to_string(slot);
+}
+
+Weft::SharedObject::Node StageGVK::readUserLevels()
+{
+    Weft::SharedObject::Node root;
+    if (Weft::Platform::storeOpenForRead(s_userLevelsName))
+    {
+        root.readFromStore();
+        Weft::Platform::storeClose();
+    }
+    return root;
+}
+
+bool StageGVK::readUserLevelText(const Weft::SharedObject::Node& node, const std::string& key, std::string& out)
+{
+    const auto found = node.m_values.find(key);
+    if (found == node.m_values.end())
+        return false;
+    std::istringstream in(found->second);
+    std::string word;
+    in >> word;
+    out = word;
+    return true;
+}
+
+void StageGVK::writeUserLevelText(Weft::SharedObject::Node& node, const std::string& key, const std::string& text)
+{
+    node.m_values[key] = text;
+}
+
+void StageGVK::editUserLevel(const std::string& key)
+{
+    bool isSlotKey = false;
+    for (int slot = 0; slot < s_userLevelSlotCount; ++slot)
+        isSlotKey = isSlotKey || key == userLevelSlotKey(slot);
+    if (!isSlotKey)
+    {
+        std::cerr << "WARNING: StageGVK: '" << key << "' names no user-level slot. Ignoring." << std::endl;
+        return;
+    }
+    stopMainMusic();
+    std::string text;
+    readUserLevelText(readUserLevels(), key, text);
+    m_currentLevelBeingPlayed = nullptr;
+    setInteractionMode(getInteractionModeEdit(), text, true);
+    getInteractionModeEdit()->resetHistory();
+    if (World* world = World::getInstance())
+        world->stopAmbientSound();
+}
+
+void StageGVK::saveUserLevel(int slot)
+{
+    const std::string key = userLevelSlotKey(slot);
+    World* world = World::getInstance();
+    if (key.empty() || !world)
+    {
+        std::cerr << "WARNING: StageGVK: no castle saved into user-level slot " << slot << "." << std::endl;
+        return;
+    }
+    std::string text;
+    world->saveLevelData(text);
+    {
+        // Read whole before and written whole on release: the other slots stay as they were.
+        const Weft::SharedObject::Ptr store = Weft::SharedObject::getLocal(s_userLevelsName);
+        writeUserLevelText(store->getData(), key, text);
+        if (m_interactionModeEdit && m_pCurrentMode == m_interactionModeEdit.get())
+            m_interactionModeEdit->enableLoadButton();
+        Achievements::addProgress(ACHIEVEMENT_ARCHITECT, 1);
+    }
+}
+
+bool StageGVK::isUserLevelSlotUsed(int slot) const
+{
+    const std::string key = userLevelSlotKey(slot);
+    if (key.empty())
+        return false;
+    const Weft::SharedObject::Node root = readUserLevels();
+    return root.m_values.count(key) > 0 || root.m_children.count(key) > 0;
+}
+
+int StageGVK::countUsedUserLevelSlots() const
+{
+    std::vector<uint32_t> usage;
+    getUserLevelSlotUsage(usage, false);
+    return static_cast<int>(std::count(usage.begin(), usage.end(), 1u));
+}
+
+void StageGVK::getUserLevelSlotUsage(std::vector<uint32_t>& out, bool invert) const
+{
+    const Weft::SharedObject::Node root = readUserLevels();
+    out.clear();
+    for (int slot = 0; slot < s_userLevelSlotCount; ++slot)
+    {
+        const std::string key = userLevelSlotKey(slot);
+        const bool used = root.m_values.count(key) > 0 || root.m_children.count(key) > 0;
+        out.push_back(used != invert ? 1u : 0u);
+    }
 }
 
 void StageGVK::newUserLevel()

@@ -7,6 +7,7 @@
 // presented when the menus come back.
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/SharedObject.h"
 #include "engine/core/Singleton.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
@@ -81,8 +82,26 @@ public:
     // The continent of the campaign castle in play, or null.
     Continent* getCurrentContinent() const;
     void recreateGame();
+    // The nine user-level slots: level data strings under "slot0" to "slot8" of the store object
+    // "user-levels". Reading them never writes the store; a slot number outside 0 to 8 is refused.
+    static constexpr int s_userLevelSlotCount = 9;
+    static const char* const s_userLevelsName;
+    // "slot" and the number; empty for a number outside 0 to 8.
+    static std::string userLevelSlotKey(int slot);
     // Opens the editor on an empty castle with nothing to undo.
     void newUserLevel();
+    // Opens the editor on the castle stored under key (an empty one when there is none, or when
+    // it does not load) with nothing to undo. A key of no slot is refused.
+    void editUserLevel(const std::string& key);
+    // Stores the castle now in the world under the slot, replacing what was there.
+    void saveUserLevel(int slot);
+    int countUsedUserLevelSlots() const;
+    bool isUserLevelSlotUsed(int slot) const;
+    // Nine entries, entry i = (slot i used) XOR invert, as 0 or 1.
+    void getUserLevelSlotUsage(std::vector<uint32_t>& out, bool invert) const;
+    // False, out unchanged, when key has no text value; otherwise its first blank-delimited word.
+    static bool readUserLevelText(const Weft::SharedObject::Node& node, const std::string& key, std::string& out);
+    static void writeUserLevelText(Weft::SharedObject::Node& node, const std::string& key, const std::string& text);
 
     InteractionMode* getCurrentMode() const { return m_pCurrentMode; }
     InteractionModeFrontEnd* getInteractionModeFrontEnd() const;
@@ -113,6 +132,9 @@ private:
                     void (*engine)(StageGVK&, Weft::EventTouch&));
     void stopMainMusic();
     void presentAccomplishments();
+    // The stored tree of "user-levels", read without opening a store object (whose release would
+    // write it back).
+    static Weft::SharedObject::Node readUserLevels();
 
     std::vector<Accomplishment::Ptr> m_pendingAccomplishments;
     Weft::Sprite::Ptr m_pDebugCanvas;

@@ -600,6 +600,11 @@ void collectActiveShape(cpShape* shape, void* data)
         static_cast<BoxQuery*>(data)->out->push_back(shape);
 }
 
+void collectAnyShape(cpShape* shape, void* data)
+{
+    static_cast<BoxQuery*>(data)->out->push_back(shape);
+}
+
 void collectBody(cpBody* body, void* data)
 {
     static_cast<std::vector<cpBody*>*>(data)->push_back(body);
@@ -615,6 +620,22 @@ void queryBoxShapes(cpSpace* space, const Weft::Rectanglef& box, std::vector<cpS
     BoxQuery query{&out};
     cpSpaceBBQuery(space, cpBBNew(box.minX, box.minY, box.maxX, box.maxY), CP_SHAPE_FILTER_ALL,
                    collectActiveShape, &query);
+}
+
+void queryBoxAllShapes(cpSpace* space, const Weft::Rectanglef& box, std::vector<cpShape*>& out)
+{
+    out.clear();
+    if (!space || !isFinite(box.minX) || !isFinite(box.minY) || !isFinite(box.maxX) || !isFinite(box.maxY))
+        return;
+    // The library queries its index of moving shapes before the static one.
+    BoxQuery query{&out};
+    cpSpaceBBQuery(space, cpBBNew(box.minX, box.minY, box.maxX, box.maxY), CP_SHAPE_FILTER_ALL, collectAnyShape,
+                   &query);
+}
+
+bool shapesTouch(cpShape* a, cpShape* b)
+{
+    return a && b && a != b && cpShapesCollide(a, b).count > 0;
 }
 
 void queryCircleShapes(cpSpace* space, const Weft::Vector2f& center, float radius, std::vector<cpShape*>& out)

@@ -153,6 +153,11 @@ void queryBoxShapes(cpSpace* space, const Weft::Rectanglef& box, std::vector<cpS
 // Active shapes that a circle of the radius at center really touches, each once.
 void queryCircleShapes(cpSpace* space, const Weft::Vector2f& center, float radius,
                        std::vector<cpShape*>& out);
+// Every shape whose bounding box overlaps box (edges touching count): those of moving bodies
+// first, then the static ones.
+void queryBoxAllShapes(cpSpace* space, const Weft::Rectanglef& box, std::vector<cpShape*>& out);
+// The library's narrow phase finds at least one contact between the two shapes.
+bool shapesTouch(cpShape* a, cpShape* b);
 // Every body of the space (static ones excluded), in the space's order.
 void collectBodies(cpSpace* space, std::vector<cpBody*>& out);
 
