@@ -85,9 +85,10 @@ class TestReward : public Accomplishment
 {
 public:
     TestReward(Lines& log, int priority, bool accepts, bool discardable = true)
-        : Accomplishment("", priority), m_log(log), m_accepts(accepts), m_discardable(discardable)
+        : Accomplishment(""), m_priority(priority), m_log(log), m_accepts(accepts), m_discardable(discardable)
     {
     }
+    int getPriority() const override { return m_priority; }
     bool present(FrontEnd* frontEnd) override
     {
         EXPECT_EQ(frontEnd, StageGVK::getInstance()->getFrontEnd());
@@ -95,6 +96,7 @@ public:
         return m_accepts;
     }
     bool isDiscardable() const override { return m_discardable; }
+    int m_priority;
     Lines& m_log;
     bool m_accepts;
     bool m_discardable;
