@@ -217,8 +217,9 @@ protected:
             {"SDL_VIDEODRIVER", "offscreen"}, {"WEFT_USER_DATA_DIR", m_data.getPath()}};
 #if defined(__SANITIZE_ADDRESS__)
         // No leak check at the game's exit: Mesa's half torn-down threads can crash the checker itself.
-        variables.emplace_back("ASAN_OPTIONS",
-                               withOption("ASAN_OPTIONS", "fast_unwind_on_malloc=0:detect_leaks=0"));
+        // The fast unwinder stays on: the slow one deadlocks when llvmpipe registers the frames of a
+        // shader it just compiled (the unwinder's lock is held while it allocates).
+        variables.emplace_back("ASAN_OPTIONS", withOption("ASAN_OPTIONS", "detect_leaks=0"));
         variables.emplace_back("LSAN_OPTIONS",
                                withOption("LSAN_OPTIONS", "suppressions=" + m_suppressionsPath));
 #endif

@@ -1,0 +1,114 @@
+// Destroying a stage of N sprites and loading N objects with "reuse existing" on, at three sizes:
+// the cost per object must not grow with N. Beside them, a plain array of heap objects.
+#include "BenchTable.h"
+#include "RegistryScope.h"
+
+#include "engine/core/ObjectRegistry.h"
+#include "engine/display/Sprite.h"
+
+#include <benchmark/benchmark.h>
+#include <tinyxml.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Weft::Sprite;
+
+void BM_StageTeardown(benchmark::State& state)
+{
+    WeftBench::RegistryScope registry;
+    const int n = int(state.range(0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Sprite::Ptr root = new Sprite("stage");
+        for (int i = 0; i < n; ++i)
+            root->addChild(new Sprite("sprite" + std::to_string(i)));
+        state.ResumeTiming();
+        root = nullptr;
+    }
+    if (Weft::ObjectRegistry::s_pInstance->getObjects().size() != 0)
+        state.SkipWithError("objects were left in the registry");
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_StageTeardown)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// About the size of a sprite with its vector drawing, freed one by one.
+struct PlainNode
+{
+    std::string name;
+    float transform[8] = {};
+    std::vector<int> commands;
+    std::unique_ptr<PlainNode> drawing;
+};
+
+void BM_ReferencePlainArrayTeardown(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::vector<std::unique_ptr<PlainNode>> nodes;
+        nodes.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+        {
+            nodes.emplace_back(new PlainNode());
+            nodes.back()->name = "sprite" + std::to_string(i);
+            nodes.back()->drawing.reset(new PlainNode());
+        }
+        state.ResumeTiming();
+        nodes.clear();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ReferencePlainArrayTeardown)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// N objects with distinct names, each created by class name with "reuse existing" on, while the
+// ones before it are still alive: every creation first looks for an existing object.
+void BM_LoadReuseExisting(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    TiXmlDocument document;
+    TiXmlElement* root = new TiXmlElement("objects");
+    document.LinkEndChild(root);
+    for (int i = 0; i < n; ++i)
+    {
+        TiXmlElement* object = new TiXmlElement("object");
+        object->SetAttribute("name", ("item" + std::to_string(i)).c_str());
+        root->LinkEndChild(object);
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        {
+            WeftBench::RegistryScope registry;
+            std::vector<Weft::Object::Ptr> held;
+            held.reserve(size_t(n));
+            state.ResumeTiming();
+            for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement())
+                held.push_back(
+                    Weft::ObjectRegistry::s_pInstance->createObject("Object", e->Attribute("name"), e, true));
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_LoadReuseExisting)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+using WeftBench::BenchTable;
+const bool s_rows =
+    BenchTable::add({"destroying a stage of 10,000 sprites, per sprite, against 1000", "BM_StageTeardown/10000",
+                     "BM_StageTeardown/1000", BenchTable::M_TimePerItem, 1.5, "at most 1.5 × (linear)"}) &&
+    BenchTable::add({"destroying a stage of 5000 sprites, per sprite, against 1000", "BM_StageTeardown/5000",
+                     "BM_StageTeardown/1000", BenchTable::M_TimePerItem, 1.5, "at most 1.5 × (linear)"}) &&
+    BenchTable::add({"destroying a stage of 10,000 sprites, against a plain array", "BM_StageTeardown/10000",
+                     "BM_ReferencePlainArrayTeardown/10000", BenchTable::M_TimePerItem, 0.0, "(for information)"}) &&
+    BenchTable::add({"10,000 \"reuse existing\" creations, per object, against 1000", "BM_LoadReuseExisting/10000",
+                     "BM_LoadReuseExisting/1000", BenchTable::M_TimePerItem, 1.5, "at most 1.5 × (linear)"});
+
+} // namespace
