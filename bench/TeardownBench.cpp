@@ -18,6 +18,12 @@ namespace
 
 using Weft::Sprite;
 
+// Out of line, so that an instruction profiler can be pointed at the teardown alone.
+__attribute__((noinline)) void destroyStage(Sprite::Ptr& root)
+{
+    root = nullptr;
+}
+
 void BM_StageTeardown(benchmark::State& state)
 {
     WeftBench::RegistryScope registry;
@@ -29,7 +35,7 @@ void BM_StageTeardown(benchmark::State& state)
         for (int i = 0; i < n; ++i)
             root->addChild(new Sprite("sprite" + std::to_string(i)));
         state.ResumeTiming();
-        root = nullptr;
+        destroyStage(root);
     }
     if (Weft::ObjectRegistry::s_pInstance->getObjects().size() != 0)
         state.SkipWithError("objects were left in the registry");

@@ -3,6 +3,8 @@
 #include "engine/core/Property.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace Weft
 {
@@ -38,8 +40,36 @@ EventDispatcher::EventDispatcher(const std::string& name) : Object(name, true)
 
 EventDispatcher::~EventDispatcher()
 {
+    stopRetainingAfterDispatch();
     clearRetainedListeners();
     clearWeakListeners();
+    ListenerLists* lists = m_pLists;
+    m_pLists = nullptr;
+    releaseLists(lists);
+}
+
+EventDispatcher::ListenerLists& EventDispatcher::writableLists()
+{
+    if (!m_pLists)
+    {
+        m_pLists = new ListenerLists();
+    }
+    else if (m_pLists->holders > 1)
+    {
+        // A dispatch in progress keeps calling the version it holds.
+        ListenerLists* copy = new ListenerLists();
+        copy->weak = m_pLists->weak;
+        copy->retained = m_pLists->retained;
+        --m_pLists->holders;
+        m_pLists = copy;
+    }
+    return *m_pLists;
+}
+
+void EventDispatcher::releaseLists(ListenerLists* lists)
+{
+    if (lists && --lists->holders == 0)
+        delete lists;
 }
 
 void EventDispatcher::addEventListener(const std::string& type, CallbackFunctionAbstract* callback, bool retain)
@@ -49,43 +79,47 @@ void EventDispatcher::addEventListener(const std::string& type, CallbackFunction
     if (retain)
     {
         callback->setRetainTarget(true);
-        m_retainedListeners.push_back(RetainedEntry{type, callback});
+        writableLists().retained.push_back(RetainedEntry{type, callback});
     }
     else
     {
-        m_weakListeners.push_back(WeakEntry{type, callback});
+        writableLists().weak.push_back(WeakEntry{type, callback});
     }
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, CallbackFunctionAbstract* callback)
 {
-    for (auto it = m_weakListeners.begin(); it != m_weakListeners.end(); ++it)
+    if (!m_pLists)
+        return;
+    const auto matches = [&](const auto& entry) { return entry.type == type && entry.callback.get() == callback; };
+    const auto weak = std::find_if(m_pLists->weak.begin(), m_pLists->weak.end(), matches);
+    if (weak != m_pLists->weak.end())
     {
-        if (it->type == type && it->callback.get() == callback)
-        {
-            m_weakListeners.erase(it);
-            return;
-        }
+        const size_t index = size_t(weak - m_pLists->weak.begin());
+        std::vector<WeakEntry>& list = writableLists().weak;
+        list.erase(list.begin() + std::ptrdiff_t(index));
+        return;
     }
-    for (auto it = m_retainedListeners.begin(); it != m_retainedListeners.end(); ++it)
+    const auto retained = std::find_if(m_pLists->retained.begin(), m_pLists->retained.end(), matches);
+    if (retained != m_pLists->retained.end())
     {
-        if (it->type == type && it->callback.get() == callback)
-        {
-            // Keep the callback alive until its entry is gone.
-            SmartPtr<CallbackFunctionAbstract> held = it->callback;
-            held->setRetainTarget(false);
-            m_retainedListeners.erase(it);
-            return;
-        }
+        const size_t index = size_t(retained - m_pLists->retained.begin());
+        std::vector<RetainedEntry>& list = writableLists().retained;
+        // Keep the callback alive until its entry is gone.
+        const SmartPtr<CallbackFunctionAbstract> held = list[index].callback;
+        list.erase(list.begin() + std::ptrdiff_t(index));
+        stopRetaining(held);
     }
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type, CallbackFunctionAbstract* callback) const
 {
-    for (const WeakEntry& entry : m_weakListeners)
+    if (!m_pLists)
+        return false;
+    for (const WeakEntry& entry : m_pLists->weak)
         if (entry.type == type && entry.callback.get() == callback)
             return true;
-    for (const RetainedEntry& entry : m_retainedListeners)
+    for (const RetainedEntry& entry : m_pLists->retained)
         if (entry.type == type && entry.callback.get() == callback)
             return true;
     return false;
@@ -93,66 +127,162 @@ bool EventDispatcher::hasEventListener(const std::string& type, CallbackFunction
 
 void EventDispatcher::removeEventListeners(const std::string& type)
 {
-    m_weakListeners.erase(std::remove_if(m_weakListeners.begin(), m_weakListeners.end(),
-                                         [&](const WeakEntry& entry) { return entry.type == type; }),
-                          m_weakListeners.end());
+    if (!m_pLists)
+        return;
+    const auto ofType = [&](const auto& entry) { return entry.type == type; };
+    if (std::any_of(m_pLists->weak.begin(), m_pLists->weak.end(), ofType))
+    {
+        std::vector<WeakEntry>& list = writableLists().weak;
+        list.erase(std::remove_if(list.begin(), list.end(), ofType), list.end());
+    }
+    if (!std::any_of(m_pLists->retained.begin(), m_pLists->retained.end(), ofType))
+        return;
     // Take the matching entries out first: releasing a callback may run arbitrary destructors.
+    std::vector<RetainedEntry>& list = writableLists().retained;
     std::vector<RetainedEntry> removed;
     std::vector<RetainedEntry> kept;
-    for (RetainedEntry& entry : m_retainedListeners)
+    for (RetainedEntry& entry : list)
         (entry.type == type ? removed : kept).push_back(std::move(entry));
-    m_retainedListeners.swap(kept);
+    list.swap(kept);
     for (RetainedEntry& entry : removed)
-        entry.callback->setRetainTarget(false);
+        stopRetaining(entry.callback);
+}
+
+void EventDispatcher::stopRetaining(const SmartPtr<CallbackFunctionAbstract>& callback)
+{
+    if (m_dispatchDepth > 0)
+        m_stopRetainingAfterDispatch.push_back(callback);
+    else
+        callback->setRetainTarget(false);
+}
+
+void EventDispatcher::stopRetainingAfterDispatch()
+{
+    std::vector<SmartPtr<CallbackFunctionAbstract>> pending;
+    pending.swap(m_stopRetainingAfterDispatch);
+    for (const SmartPtr<CallbackFunctionAbstract>& callback : pending)
+    {
+        const bool retainedAgain =
+            m_pLists && std::any_of(m_pLists->retained.begin(), m_pLists->retained.end(),
+                                    [&](const RetainedEntry& entry) { return entry.callback == callback; });
+        if (!retainedAgain)
+            callback->setRetainTarget(false);
+    }
 }
 
 void EventDispatcher::purgeDeadListeners()
 {
-    m_weakListeners.erase(std::remove_if(m_weakListeners.begin(), m_weakListeners.end(),
-                                         [](const WeakEntry& entry) { return !entry.callback; }),
-                          m_weakListeners.end());
+    if (!m_pLists)
+        return;
+    // Most dispatches find nothing to purge: then nothing is copied or moved.
+    const auto dead = std::find_if(m_pLists->weak.begin(), m_pLists->weak.end(),
+                                   [](const WeakEntry& entry) { return !entry.callback; });
+    if (dead == m_pLists->weak.end())
+        return;
+    std::vector<WeakEntry>& list = writableLists().weak;
+    list.erase(std::remove_if(list.begin(), list.end(), [](const WeakEntry& entry) { return !entry.callback; }),
+               list.end());
 }
+
+namespace
+{
+// Type texts compared as std::string compares them, with the usual short texts (4 to 16 bytes)
+// compared by two overlapping loads instead of a call.
+inline __attribute__((always_inline)) bool sameType(const std::string& a, const std::string& b)
+{
+    const size_t n = a.size();
+    if (n != b.size())
+        return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    if (n >= 8 && n <= 16)
+    {
+        uint64_t p0, p1, q0, q1;
+        std::memcpy(&p0, p, 8);
+        std::memcpy(&p1, p + n - 8, 8);
+        std::memcpy(&q0, q, 8);
+        std::memcpy(&q1, q + n - 8, 8);
+        return p0 == q0 && p1 == q1;
+    }
+    if (n >= 4 && n < 8)
+    {
+        uint32_t p0, p1, q0, q1;
+        std::memcpy(&p0, p, 4);
+        std::memcpy(&p1, p + n - 4, 4);
+        std::memcpy(&q0, q, 4);
+        std::memcpy(&q1, q + n - 4, 4);
+        return p0 == q0 && p1 == q1;
+    }
+    return std::memcmp(p, q, n) == 0;
+}
+} // namespace
 
 void EventDispatcher::dispatchEvent(Event& event)
 {
-    purgeDeadListeners();
-    if (m_weakListeners.empty() && m_retainedListeners.empty())
+    if (!m_pLists)
+        return;
+    for (const WeakEntry& entry : m_pLists->weak)
+    {
+        if (!entry.callback)
+        {
+            purgeDeadListeners();
+            break;
+        }
+    }
+    if (m_pLists->weak.empty() && m_pLists->retained.empty())
         return;
 
     // A handler may drop the last reference to this dispatcher: hold it (when anything holds it at all).
-    SmartPtr<EventDispatcher> keepSelf;
-    if (getReferenceCount() > 0)
-        keepSelf = this;
+    const SmartPtr<EventDispatcher> keepSelf(getReferenceCount() > 0 ? this : nullptr);
 
-    // Copies: handlers add and remove listeners while this dispatch runs.
-    const std::vector<WeakEntry> weakCopy = m_weakListeners;
-    const std::vector<RetainedEntry> retainedCopy = m_retainedListeners;
-
-    for (const WeakEntry& entry : weakCopy)
+    // The lists as they stand now, whatever the handlers add or remove meanwhile: weak entries
+    // whose callback dies during the dispatch read null and are skipped, removed retained
+    // entries stay held by this version until it is released.
+    ListenerLists* lists = m_pLists;
+    ++lists->holders;
+    ++m_dispatchDepth;
+    struct Hold
     {
-        CallbackFunctionAbstract* callback = entry.callback.get();
-        if (!callback || entry.type != event.m_type)
+        EventDispatcher* dispatcher;
+        ListenerLists* lists;
+        ~Hold()
+        {
+            releaseLists(lists);
+            if (--dispatcher->m_dispatchDepth == 0 && !dispatcher->m_stopRetainingAfterDispatch.empty())
+                dispatcher->stopRetainingAfterDispatch();
+        }
+    } hold{this, lists};
+
+    const std::string& type = event.m_type;
+    for (const WeakEntry& entry : lists->weak)
+    {
+        if (!sameType(entry.type, type))
             continue;
-        SmartPtr<CallbackFunctionAbstract> keepCallback;
-        if (callback->getReferenceCount() > 0)
-            keepCallback = callback;
+        CallbackFunctionAbstract* callback = entry.callback.get();
+        if (!callback)
+            continue;
+        const SmartPtr<CallbackFunctionAbstract> keepCallback(callback->getReferenceCount() > 0 ? callback : nullptr);
         callback->invoke(event);
     }
-    for (const RetainedEntry& entry : retainedCopy)
-        if (entry.type == event.m_type)
+    for (const RetainedEntry& entry : lists->retained)
+        if (sameType(entry.type, type))
             entry.callback->invoke(event);
 }
 
 void EventDispatcher::clearRetainedListeners()
 {
+    if (!m_pLists || m_pLists->retained.empty())
+        return;
     std::vector<RetainedEntry> released;
-    released.swap(m_retainedListeners);
+    released.swap(writableLists().retained);
 }
 
 void EventDispatcher::clearWeakListeners()
 {
+    if (!m_pLists || m_pLists->weak.empty())
+        return;
     std::vector<WeakEntry> unlinked;
-    unlinked.swap(m_weakListeners);
+    unlinked.swap(writableLists().weak);
 }
 
 } // namespace Weft

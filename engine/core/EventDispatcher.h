@@ -2,6 +2,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -44,9 +45,7 @@ public:
             if (!typed || !m_pTarget || !m_method)
                 return;
             // Keep the handler's object alive while it runs: handlers may drop its last reference.
-            SmartPtr<C> keepAlive;
-            if (m_pTarget->getReferenceCount() > 0)
-                keepAlive = m_pTarget;
+            const SmartPtr<C> keepAlive(m_pTarget->getReferenceCount() > 0 ? m_pTarget : nullptr);
             (m_pTarget->*m_method)(*typed);
         }
 
@@ -70,7 +69,7 @@ public:
     void clearRetainedListeners();
     void clearWeakListeners();
 
-    size_t getListenerCount() const { return m_weakListeners.size() + m_retainedListeners.size(); }
+    size_t getListenerCount() const { return m_pLists ? m_pLists->weak.size() + m_pLists->retained.size() : 0; }
 
 private:
     struct WeakEntry
@@ -83,9 +82,29 @@ private:
         std::string type;
         SmartPtr<CallbackFunctionAbstract> callback;
     };
+    // One version of both listener lists, shared by the dispatcher and every dispatch that
+    // started while it was current. A dispatch calls the listeners of the version it started
+    // with; a change while a dispatch holds the version is made to a copy, which becomes the
+    // dispatcher's own. So a dispatch never pays for a copy unless a handler changes the lists.
+    struct ListenerLists
+    {
+        uint32_t holders = 1;
+        std::vector<WeakEntry> weak;
+        std::vector<RetainedEntry> retained;
+    };
 
-    std::vector<WeakEntry> m_weakListeners;
-    std::vector<RetainedEntry> m_retainedListeners;
+    // The current version, made when there is none and copied first when a dispatch holds it.
+    ListenerLists& writableLists();
+    static void releaseLists(ListenerLists* lists);
+    // A retained listener removed while a dispatch runs may still be called by it: its target
+    // is let go only when the outermost dispatch ends (unless it is retained here again by then).
+    void stopRetaining(const SmartPtr<CallbackFunctionAbstract>& callback);
+    void stopRetainingAfterDispatch();
+
+    // Null until the first listener is added.
+    ListenerLists* m_pLists = nullptr;
+    uint32_t m_dispatchDepth = 0;
+    std::vector<SmartPtr<CallbackFunctionAbstract>> m_stopRetainingAfterDispatch;
 };
 
 // Shorthand for a handler's callback object.

@@ -4,7 +4,7 @@
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/ObjectStreamFormatter.h"
 #include "engine/core/Property.h"
-#include "engine/core/XmlLoading.h"
+#include "engine/core/PropertyElementIndex.h"
 
 #include <algorithm>
 #include <sstream>
@@ -23,10 +23,9 @@ void WeakPtrBase::link(Object* object, void* typed)
     object->addWeakPtr(this);
 }
 
-void WeakPtrBase::unlink()
+void WeakPtrBase::unlinkFromTarget()
 {
-    if (m_pObject)
-        m_pObject->removeWeakPtr(this);
+    m_pObject->removeWeakPtr(this);
     m_pObject = nullptr;
     m_pTyped = nullptr;
 }
@@ -39,21 +38,23 @@ Object::Object(const std::string& name, bool isRegistered)
     ++s_nObjectsCreated;
     // Without a registry (after teardown) a registered object is simply not listed.
     if (m_isRegistered && ObjectRegistry::s_pInstance)
-    {
         ObjectRegistry::s_pInstance->addObject(this);
-        m_isListed = true;
-    }
 }
 
 Object::~Object()
 {
     if (m_isListed && ObjectRegistry::s_pInstance)
         ObjectRegistry::s_pInstance->unlist(this);
-    // Clear every WeakPtr first, in link order; they have nothing left to unlink afterwards.
-    std::vector<WeakPtrBase*> links;
-    links.swap(m_weakPtrs);
-    for (WeakPtrBase* weak : links)
+    // Clear every WeakPtr, in link order; they have nothing left to unlink afterwards.
+    WeakPtrBase* weak = m_pFirstWeakPtr;
+    m_pFirstWeakPtr = nullptr;
+    m_pLastWeakPtr = nullptr;
+    while (weak)
+    {
+        WeakPtrBase* next = weak->m_pNextLink;
         weak->clearFromTarget();
+        weak = next;
+    }
 }
 
 std::string Object::generateUniqueName()
@@ -67,18 +68,39 @@ std::string Object::generateUniqueName()
     return out.str();
 }
 
-void Object::release()
+void Object::releaseLast()
 {
-    --m_nReferences;
-    if (m_nReferences == 0)
-        ObjectRegistry::destroyObject(this);
+    ObjectRegistry::destroyObject(this);
+}
+
+void Object::addWeakPtr(WeakPtrBase* weak)
+{
+    weak->m_pPreviousLink = m_pLastWeakPtr;
+    weak->m_pNextLink = nullptr;
+    if (m_pLastWeakPtr)
+        m_pLastWeakPtr->m_pNextLink = weak;
+    else
+        m_pFirstWeakPtr = weak;
+    m_pLastWeakPtr = weak;
 }
 
 void Object::removeWeakPtr(WeakPtrBase* weak)
 {
-    auto it = std::find(m_weakPtrs.begin(), m_weakPtrs.end(), weak);
-    if (it != m_weakPtrs.end())
-        m_weakPtrs.erase(it);
+    // A node is in this list when it has a neighbour here or is the list's only node.
+    const bool linkedHere = weak->m_pObject == this &&
+                            (weak->m_pPreviousLink || weak->m_pNextLink || m_pFirstWeakPtr == weak);
+    if (!linkedHere)
+        return;
+    if (weak->m_pPreviousLink)
+        weak->m_pPreviousLink->m_pNextLink = weak->m_pNextLink;
+    else
+        m_pFirstWeakPtr = weak->m_pNextLink;
+    if (weak->m_pNextLink)
+        weak->m_pNextLink->m_pPreviousLink = weak->m_pPreviousLink;
+    else
+        m_pLastWeakPtr = weak->m_pPreviousLink;
+    weak->m_pPreviousLink = nullptr;
+    weak->m_pNextLink = nullptr;
 }
 
 void Object::applyDefaults()
@@ -116,11 +138,13 @@ void Object::loadFromXml(const TiXmlElement* element)
 {
     if (!element)
         return;
+    // The element's property children are read once; each declaration finds its own among them.
+    const PropertyElementIndex children(element, "property");
     for (const ClassInfo* info = getClassInfo(); info; info = info->getParent())
     {
         for (const PropertyAbstract* declaration : info->getOwnProperties())
         {
-            const TiXmlElement* child = findPropertyElement(element, "property", declaration->getMemberName());
+            const TiXmlElement* child = children.find(declaration->getMemberName());
             if (child)
                 declaration->setValueFromXmlElement(this, child);
         }

@@ -62,7 +62,11 @@ public:
     uint32_t getReferenceCount() const { return m_nReferences; }
 
     void retain() { ++m_nReferences; }
-    void release();
+    void release()
+    {
+        if (--m_nReferences == 0)
+            releaseLast();
+    }
 
     void applyDefaults();
     bool isKindOf(const ClassInfo* classInfo) const;
@@ -71,21 +75,33 @@ public:
 
     static std::string generateUniqueName();
 
-    // Back-links of the WeakPtrs pointing here.
-    void addWeakPtr(WeakPtrBase* weak) { m_weakPtrs.push_back(weak); }
+    // Back-links of the WeakPtrs pointing here: appended in link order; removing one that is
+    // not linked here does nothing.
+    void addWeakPtr(WeakPtrBase* weak);
     void removeWeakPtr(WeakPtrBase* weak);
 
 private:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
+    // The count reached 0: the registry destroys the object.
+    void releaseLast();
+
     std::string m_name;
     bool m_isRegistered;
     uint32_t m_nReferences;
-    std::vector<WeakPtrBase*> m_weakPtrs;
+    // The WeakPtrs pointing here, first and last of their list.
+    WeakPtrBase* m_pFirstWeakPtr = nullptr;
+    WeakPtrBase* m_pLastWeakPtr = nullptr;
     // Still in the registry's list; lets an object that ends other than through the registry
     // (on the stack, or deleted directly) unlist itself instead of leaving a dangling entry.
     bool m_isListed = false;
+    // The registry's bookkeeping while listed: the position in its list, and the neighbours
+    // among the listed objects of the same name (in the order they were listed).
+    size_t m_registryIndex = 0;
+    size_t m_nameHash = 0;
+    Object* m_pPreviousOfName = nullptr;
+    Object* m_pNextOfName = nullptr;
     friend class ObjectRegistry;
 };
 

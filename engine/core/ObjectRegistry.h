@@ -2,6 +2,7 @@
 #include "engine/core/ObjectFactory.h"
 #include "engine/core/PendingReferenceList.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,12 +52,12 @@ public:
         return out.get() != nullptr;
     }
 
-    const std::vector<Object*>& getObjects() const { return m_objects; }
+    const std::vector<Object*>& getObjects() const;
     const std::map<std::string, ObjectFactoryBase*>& getFactories() const { return m_factories; }
     PendingReferenceList& getPendingReferences() { return m_pendingReferences; }
 
-    // Called by Object's constructor.
-    void addObject(Object* object) { m_objects.push_back(object); }
+    // Called by Object's constructor; an object already listed stays where it is.
+    void addObject(Object* object);
     // Removes the first entry holding object, if any.
     void unlist(Object* object);
 
@@ -64,7 +65,31 @@ private:
     ObjectRegistry(const ObjectRegistry&) = delete;
     ObjectRegistry& operator=(const ObjectRegistry&) = delete;
 
-    std::vector<Object*> m_objects;
+    // One slot of the index by object name: the listed objects of one name, oldest first, linked
+    // through the objects themselves. A slot is free while first is null.
+    struct NameSlot
+    {
+        size_t hash = 0;
+        Object* first = nullptr;
+        Object* last = nullptr;
+    };
+
+    // Drops the entries of unlisted objects from m_objects, keeping the order of the others.
+    void compact() const;
+    void addToNameIndex(Object* object);
+    void removeFromNameIndex(Object* object);
+    // Frees a slot of the open-addressing index, moving later slots of the same run back.
+    void freeNameSlot(size_t index);
+    void growNameIndex();
+
+    // Registration order. Unlisting leaves a null entry behind (constant time); the entries are
+    // compacted once they are half the list, and before the list is handed out.
+    mutable std::vector<Object*> m_objects;
+    mutable size_t m_nUnlisted = 0;
+    // Open addressing with linear probing; a power of two in size, at most half full. Adding and
+    // removing an object costs the same whatever the number of objects.
+    std::vector<NameSlot> m_nameSlots;
+    size_t m_nNameSlotsUsed = 0;
     std::map<std::string, ObjectFactoryBase*> m_factories;
     std::vector<ObjectFactoryBase*> m_factoryOrder; // registration order, to queue them again at teardown
     PendingReferenceList m_pendingReferences;

@@ -57,13 +57,29 @@ void SharedObject::Node::writeToStore() const
     }
 }
 
+namespace
+{
+bool sameTree(const SharedObject::Node& a, const SharedObject::Node& b)
+{
+    if (a.m_values != b.m_values || a.m_children.size() != b.m_children.size())
+        return false;
+    for (auto i = a.m_children.begin(), j = b.m_children.begin(); i != a.m_children.end(); ++i, ++j)
+        if (i->first != j->first || !sameTree(i->second, j->second))
+            return false;
+    return true;
+}
+} // namespace
+
 SharedObject::SharedObject(const std::string& name) : Object(name, true)
 {
 }
 
 SharedObject::~SharedObject()
 {
-    flush();
+    // An unchanged tree is already what the store holds: writing it again would only cost a
+    // durable write, and would replace what another object of this name wrote meanwhile.
+    if (!m_isStored || !sameTree(m_root, m_storedRoot))
+        flush();
 }
 
 SharedObject::Ptr SharedObject::getLocal(const std::string& name)
@@ -73,6 +89,8 @@ SharedObject::Ptr SharedObject::getLocal(const std::string& name)
     {
         object->m_root.readFromStore();
         Platform::storeClose();
+        object->m_storedRoot = object->m_root;
+        object->m_isStored = true;
     }
     return object;
 }
@@ -87,6 +105,8 @@ void SharedObject::flush()
     Platform::storeBeginWrite();
     m_root.writeToStore();
     Platform::storeEndWrite(getName());
+    m_storedRoot = m_root;
+    m_isStored = true;
 }
 
 } // namespace Weft

@@ -54,7 +54,8 @@ public:
     };
 
     explicit SharedObject(const std::string& name = s_defaultName);
-    // Writes the tree once more, changed or not.
+    // Writes the tree once more when it differs from what this object last read from the store
+    // or wrote to it (always when the store held nothing under the name).
     ~SharedObject() override;
 
     // A new shared object named name holding what the store keeps under that name (an empty
@@ -69,6 +70,10 @@ public:
 
 private:
     Node m_root;
+    // The tree as the store holds it since this object last read or wrote it; meaningful only
+    // while m_isStored.
+    Node m_storedRoot;
+    bool m_isStored = false;
 };
 
 } // namespace Weft

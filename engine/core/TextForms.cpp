@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
 
 namespace Weft
 {
@@ -77,5 +78,46 @@ size_t countListElements(std::istream& in)
     in.clear(state);
     return count;
 }
+
+namespace detail
+{
+
+namespace
+{
+// The pooled streams of this thread; streams[depth] is the next one free.
+struct TextInputPool
+{
+    std::vector<std::unique_ptr<std::istringstream>> streams;
+    size_t depth = 0;
+};
+
+// Never destroyed: conversions also run in static destructors, after thread-local objects are gone.
+TextInputPool& textInputs()
+{
+    static thread_local TextInputPool* t_pool = new TextInputPool();
+    return *t_pool;
+}
+} // namespace
+
+TextInput::TextInput(const std::string& text)
+{
+    TextInputPool& pool = textInputs();
+    if (pool.depth == pool.streams.size())
+        pool.streams.emplace_back(new std::istringstream());
+    m_pStream = pool.streams[pool.depth++].get();
+    m_pStream->clear();
+    m_pStream->flags(std::ios::skipws | std::ios::dec);
+    m_pStream->width(0);
+    m_pStream->precision(6);
+    m_pStream->fill(' ');
+    m_pStream->str(text);
+}
+
+TextInput::~TextInput()
+{
+    --textInputs().depth;
+}
+
+} // namespace detail
 
 } // namespace Weft

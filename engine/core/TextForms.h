@@ -1,5 +1,7 @@
 #pragma once
 // Text forms of member values: numbers, flags, strings, lists, fixed arrays, enumerations.
+#include "engine/core/NumberText.h"
+
 #include <cstddef>
 #include <iostream>
 #include <iterator>
@@ -41,16 +43,100 @@ std::ostream& operator<<(std::ostream& out, const std::list<T>& list);
 
 namespace detail
 {
+// A string stream over a text for the length of one conversion, taken from a pool instead of
+// being built anew: a new stream costs more than most conversions. Set up as a new stream is
+// (state, format flags, width, precision, fill); nested conversions (list elements) take their
+// own.
+class TextInput
+{
+public:
+    explicit TextInput(const std::string& text);
+    ~TextInput();
+    TextInput(const TextInput&) = delete;
+    TextInput& operator=(const TextInput&) = delete;
+
+    std::istream& stream() { return *m_pStream; }
+
+private:
+    std::istringstream* m_pStream;
+};
+
 template <class T>
 struct ValueText
 {
     static void read(const std::string& text, T& value)
     {
-        std::istringstream in(text);
-        in >> value;
+        TextInput in(text);
+        in.stream() >> value;
     }
     static void write(std::ostream& out, const T& value) { out << value; }
 };
+
+// Numbers and the small value types are read without a stream, with the same results
+// (NumberText.h).
+inline void readWithoutStream(const std::string& text, short& value) { readNumberText(text, value); }
+inline void readWithoutStream(const std::string& text, unsigned short& value) { readNumberText(text, value); }
+inline void readWithoutStream(const std::string& text, int& value) { readNumberText(text, value); }
+inline void readWithoutStream(const std::string& text, unsigned int& value) { readNumberText(text, value); }
+inline void readWithoutStream(const std::string& text, long& value) { readNumberText(text, value); }
+inline void readWithoutStream(const std::string& text, unsigned long& value) { readNumberText(text, value); }
+inline void readWithoutStream(const std::string& text, long long& value) { readNumberText(text, value); }
+inline void readWithoutStream(const std::string& text, unsigned long long& value) { readNumberText(text, value); }
+inline void readWithoutStream(const std::string& text, float& value) { readNumberText(text, value); }
+inline void readWithoutStream(const std::string& text, double& value) { readNumberText(text, value); }
+inline void readWithoutStream(const std::string& text, Vector2<float>& value) { readValueTypeText(text, value); }
+inline void readWithoutStream(const std::string& text, Rectangle<float>& value) { readValueTypeText(text, value); }
+inline void readWithoutStream(const std::string& text, Rectangle<int>& value) { readValueTypeText(text, value); }
+inline void readWithoutStream(const std::string& text, Color& value) { readValueTypeText(text, value); }
+
+template <class T>
+struct NumberValueText
+{
+    static void read(const std::string& text, T& value) { readWithoutStream(text, value); }
+    static void write(std::ostream& out, const T& value) { out << value; }
+};
+template <>
+struct ValueText<short> : NumberValueText<short>
+{};
+template <>
+struct ValueText<unsigned short> : NumberValueText<unsigned short>
+{};
+template <>
+struct ValueText<int> : NumberValueText<int>
+{};
+template <>
+struct ValueText<unsigned int> : NumberValueText<unsigned int>
+{};
+template <>
+struct ValueText<long> : NumberValueText<long>
+{};
+template <>
+struct ValueText<unsigned long> : NumberValueText<unsigned long>
+{};
+template <>
+struct ValueText<long long> : NumberValueText<long long>
+{};
+template <>
+struct ValueText<unsigned long long> : NumberValueText<unsigned long long>
+{};
+template <>
+struct ValueText<float> : NumberValueText<float>
+{};
+template <>
+struct ValueText<double> : NumberValueText<double>
+{};
+template <>
+struct ValueText<Vector2<float>> : NumberValueText<Vector2<float>>
+{};
+template <>
+struct ValueText<Rectangle<float>> : NumberValueText<Rectangle<float>>
+{};
+template <>
+struct ValueText<Rectangle<int>> : NumberValueText<Rectangle<int>>
+{};
+template <>
+struct ValueText<Color> : NumberValueText<Color>
+{};
 
 template <>
 struct ValueText<std::string>
@@ -62,11 +148,7 @@ struct ValueText<std::string>
 template <>
 struct ValueText<bool>
 {
-    static void read(const std::string& text, bool& value)
-    {
-        std::istringstream in(text);
-        Weft::operator>>(in, value);
-    }
+    static void read(const std::string& text, bool& value) { readFlagText(text, value); }
     static void write(std::ostream& out, bool value) { writeBool(out, value); }
 };
 

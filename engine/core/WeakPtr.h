@@ -8,11 +8,19 @@ namespace Weft
 
 class Object;
 
+// Each WeakPtr is one node of its target's list of back-links (doubly linked, in link order), so
+// linking and unlinking take constant time whatever the number of WeakPtrs to one target.
 class WeakPtrBase
 {
 public:
     // Called by the target's destructor.
-    void clearFromTarget() { m_pObject = nullptr; m_pTyped = nullptr; }
+    void clearFromTarget()
+    {
+        m_pObject = nullptr;
+        m_pTyped = nullptr;
+        m_pPreviousLink = nullptr;
+        m_pNextLink = nullptr;
+    }
     Object* getObject() const { return m_pObject; }
 
 protected:
@@ -22,10 +30,21 @@ protected:
     WeakPtrBase& operator=(const WeakPtrBase&) = delete;
 
     void link(Object* object, void* typed);
-    void unlink();
+    void unlink()
+    {
+        if (m_pObject)
+            unlinkFromTarget();
+    }
 
     Object* m_pObject = nullptr;
     void* m_pTyped = nullptr;
+
+private:
+    friend class Object;
+    void unlinkFromTarget();
+
+    WeakPtrBase* m_pPreviousLink = nullptr;
+    WeakPtrBase* m_pNextLink = nullptr;
 };
 
 template <class T>

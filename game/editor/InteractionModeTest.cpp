@@ -6,17 +6,11 @@ namespace Gravelkeep
 {
 
 WEFT_CLASS(InteractionModeTest, InteractionModePlay)
-void InteractionModeTest::bindClass(Weft::ClassInfo&)
-{
-}
+void InteractionModeTest::bindClass(Weft::ClassInfo&) {}
 
-InteractionModeTest::InteractionModeTest(const std::string& name) : InteractionModePlay(name)
-{
-}
+InteractionModeTest::InteractionModeTest(const std::string& name) : InteractionModePlay(name) {}
 
-InteractionModeTest::InteractionModeTest(StageGVK* owner) : InteractionModePlay(owner)
-{
-}
+InteractionModeTest::InteractionModeTest(StageGVK* owner) : InteractionModePlay(owner, nullptr) {}
 
 InteractionModeTest::~InteractionModeTest() = default;
 

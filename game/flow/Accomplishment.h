@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Object.h"
+#include "engine/core/EventDispatcher.h"
 
 #include <istream>
 #include <ostream>
@@ -9,9 +9,9 @@ namespace Gravelkeep
 
 class FrontEnd;
 
-// A reward presentation queued on the game stage during play and presented, highest priority
-// first, when the menus come back.
-class Accomplishment : public Weft::Object
+// A reward earned during play and presented the next time the front end comes back: the stage
+// keeps the pending ones, presents the one of highest priority and drops the discardable rest.
+class Accomplishment : public Weft::EventDispatcher
 {
     WEFT_DECLARE_CLASS(Accomplishment)
 public:
@@ -23,17 +23,15 @@ public:
         Gold = 3,
     };
 
-    explicit Accomplishment(const std::string& name = s_defaultName, int priority = 0);
+    explicit Accomplishment(const std::string& name = s_defaultName);
     ~Accomplishment() override;
 
-    // Whether the entry may be dropped unseen once another was presented in the same pass.
-    virtual bool isDiscardable() const;
-    // Shows the reward; true when it was shown. Nothing is shown here: the entry stays queued.
-    virtual bool present(FrontEnd* frontEnd);
-    virtual int getPriority() const { return m_priority; }
-
-protected:
-    int m_priority;
+    // Whether it may be dropped unseen once another one has been presented in the same pass.
+    virtual bool isDiscardable() const = 0;
+    // Shows the reward on the front end; false when nothing was shown (it stays pending).
+    virtual bool present(FrontEnd* frontEnd) = 0;
+    // The highest is presented first.
+    virtual int getPriority() const = 0;
 };
 
 std::istream& operator>>(std::istream& in, Accomplishment::Medal& medal);

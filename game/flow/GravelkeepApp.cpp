@@ -6,6 +6,9 @@
 #include "engine/render/Renderer.h"
 #include "game/data/Achievements.h"
 #include "game/flow/Preloader.h"
+#include "game/world/Character.h"
+#include "game/world/PieceSet.h"
+#include "game/world/Trebuchet.h"
 
 #include <tinyxml.h>
 
@@ -31,9 +34,7 @@ std::string bundleDataFile(const char* name)
 }
 } // namespace
 
-GravelkeepApp::GravelkeepApp() : Weft::Application(s_startupFile)
-{
-}
+GravelkeepApp::GravelkeepApp() : Weft::Application(s_startupFile) {}
 
 GravelkeepApp::~GravelkeepApp()
 {
@@ -51,6 +52,9 @@ GravelkeepApp::~GravelkeepApp()
     Universe::releaseInstance();
     m_pConfig = nullptr;
     ConfigGVK::releaseInstance();
+    PieceSet::resetCatalogue();
+    Character::resetInfoTable();
+    Trebuchet::resetStoneInfoTable();
 }
 
 void GravelkeepApp::onStartup()
@@ -93,9 +97,10 @@ void GravelkeepApp::createAudioSystem()
         return;
     // No sound device: the game runs with the silent back end.
     m_pAudioSystem = nullptr;
-    std::cerr << "WARNING: AudioSystemOpenAL could not open a sound device. Using AudioSystemNull." << std::endl;
-    m_pAudioSystem = dynamic_cast<Weft::AudioSystem*>(registry->createObject("AudioSystemNull", "audioSystem",
-                                                                             nullptr, false));
+    std::cerr << "WARNING: AudioSystemOpenAL could not open a sound device. Using AudioSystemNull."
+              << std::endl;
+    m_pAudioSystem = dynamic_cast<Weft::AudioSystem*>(
+        registry->createObject("AudioSystemNull", "audioSystem", nullptr, false));
 }
 
 void GravelkeepApp::onFrame()
@@ -162,7 +167,8 @@ void GravelkeepApp::setupProjection()
     else
     {
         const Weft::Vector2<int> points = getScreenSizeInPoints();
-        const float aspect = points.y != 0 ? static_cast<float>(points.x) / static_cast<float>(points.y) : 0.0f;
+        const float aspect =
+            points.y != 0 ? static_cast<float>(points.x) / static_cast<float>(points.y) : 0.0f;
         size = Weft::Vector2f(aspect * s_phoneProjectionHeight, s_phoneProjectionHeight);
     }
     renderer->loadIdentity(Weft::Renderer::MM_Projection);

@@ -6,13 +6,9 @@ namespace Gravelkeep
 {
 
 WEFT_CLASS_NO_FACTORY(InteractionMode, Weft::Object)
-void InteractionMode::bindClass(Weft::ClassInfo&)
-{
-}
+void InteractionMode::bindClass(Weft::ClassInfo&) {}
 
-InteractionMode::InteractionMode(StageGVK* owner) : Weft::Object(s_defaultName, true), m_pStage(owner)
-{
-}
+InteractionMode::InteractionMode(StageGVK* owner) : Weft::Object(s_defaultName, true), m_pStage(owner) {}
 
 InteractionMode::~InteractionMode() = default;
 
@@ -22,16 +18,10 @@ void InteractionMode::reset()
     enter();
 }
 
-void InteractionMode::update()
-{
-}
+void InteractionMode::update() {}
 
-void InteractionMode::onShake()
-{
-}
+void InteractionMode::onShake() {}
 
-void InteractionMode::resetHistory()
-{
-}
+void InteractionMode::resetHistory() {}
 
 } // namespace Gravelkeep

@@ -6,18 +6,13 @@ namespace Gravelkeep
 {
 
 WEFT_CLASS(InteractionModeFrontEnd, InteractionMode)
-void InteractionModeFrontEnd::bindClass(Weft::ClassInfo&)
-{
-}
+void InteractionModeFrontEnd::bindClass(Weft::ClassInfo&) {}
 
-InteractionModeFrontEnd::InteractionModeFrontEnd(const std::string&) : InteractionMode(nullptr)
-{
-}
+InteractionModeFrontEnd::InteractionModeFrontEnd(const std::string&) : InteractionMode(nullptr) {}
 
 InteractionModeFrontEnd::InteractionModeFrontEnd(StageGVK* owner, FrontEnd* frontEnd)
     : InteractionMode(owner), m_pFrontEnd(frontEnd)
-{
-}
+{}
 
 InteractionModeFrontEnd::~InteractionModeFrontEnd() = default;
 

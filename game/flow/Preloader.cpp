@@ -44,7 +44,8 @@ Preloader::Preloader(const std::string& backgroundImage)
     m_pDisplay->addChild(m_pLoadingBar);
 
     m_pLoadingFrame->setTextureByName("loading_frame.png", true);
-    m_pLoadingFrame->setPosition(tuningVector2(Tuning::m_UI_PRELOADER_FRAME_POS, Weft::Vector2f(0.0f, 180.0f)));
+    m_pLoadingFrame->setPosition(
+        tuningVector2(Tuning::m_UI_PRELOADER_FRAME_POS, Weft::Vector2f(0.0f, 180.0f)));
     m_pDisplay->addChild(m_pLoadingFrame);
 }
 

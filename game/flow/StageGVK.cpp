@@ -83,7 +83,8 @@ void StageGVK::construct()
     m_pFrontEnd = new FrontEnd("frontEnd");
     m_interactionModeFrontEnd = new InteractionModeFrontEnd(this, m_pFrontEnd);
     m_pDebugCanvas = new Weft::Sprite("debug Canvas");
-    m_pCallbackFrontEndShown = new Weft::Callback<StageGVK>("onFrontEndShown", this, &StageGVK::onFrontEndShown);
+    m_pCallbackFrontEndShown =
+        new Weft::Callback<StageGVK>("onFrontEndShown", this, &StageGVK::onFrontEndShown);
     m_pCallbackDefaultPNGHidden =
         new Weft::Callback<StageGVK>("onDefaultPNGHidden", this, &StageGVK::onDefaultPNGHidden);
 
@@ -95,8 +96,9 @@ void StageGVK::construct()
     holder->setTextureByName(s_defaultPNG, false);
     m_pDefaultPNGHost->addChild(holder);
     Weft::MovieClip::Keyframe minimized;
-    minimized.setChildState("Default.png holder", layoutState(Weft::Vector2f(0.0f, 0.0f), Weft::Vector2f(1.0f, 1.0f),
-                                                              0.0f, Weft::Color(0x00000000u)));
+    minimized.setChildState(
+        "Default.png holder",
+        layoutState(Weft::Vector2f(0.0f, 0.0f), Weft::Vector2f(1.0f, 1.0f), 0.0f, Weft::Color(0x00000000u)));
     Weft::MovieClip::Keyframe restored;
     restored.setChildState("Default.png holder", layoutState(Weft::Vector2f(0.0f, 0.0f)));
     m_pDefaultPNGHost->setMinimizedState(minimized);
@@ -237,8 +239,9 @@ void StageGVK::presentAccomplishments()
 {
     if (m_pendingAccomplishments.size() >= 2)
         std::stable_sort(m_pendingAccomplishments.begin(), m_pendingAccomplishments.end(),
-                         [](const Accomplishment::Ptr& a, const Accomplishment::Ptr& b)
-                         { return a->getPriority() > b->getPriority(); });
+                         [](const Accomplishment::Ptr& a, const Accomplishment::Ptr& b) {
+                             return a->getPriority() > b->getPriority();
+                         });
     // Presenting may queue more: walk by index over the list as it is now.
     bool presented = false;
     size_t i = 0;
@@ -249,7 +252,8 @@ void StageGVK::presentAccomplishments()
         {
             if (entry->present(m_pFrontEnd))
             {
-                m_pendingAccomplishments.erase(m_pendingAccomplishments.begin() + static_cast<std::ptrdiff_t>(i));
+                m_pendingAccomplishments.erase(m_pendingAccomplishments.begin() +
+                                               static_cast<std::ptrdiff_t>(i));
                 presented = true;
                 continue;
             }
@@ -421,7 +425,7 @@ void StageGVK::newUserLevel()
 InteractionModePlay* StageGVK::getInteractionModePlay()
 {
     if (!m_interactionModePlay)
-        m_interactionModePlay = new InteractionModePlay(this);
+        m_interactionModePlay = new InteractionModePlay(this, nullptr);
     return m_interactionModePlay.get();
 }
 
@@ -445,6 +449,8 @@ void StageGVK::showRankScreen()
         return;
     if (m_pCurrentMode == m_interactionModeFrontEnd.get())
         m_pFrontEnd->showRankScreen();
+    else if (m_interactionModePlay && m_pCurrentMode == m_interactionModePlay.get())
+        m_interactionModePlay->getHUD()->showRankScreen();
 }
 
 void StageGVK::startNewCampaign()
@@ -505,8 +511,8 @@ void StageGVK::enterTouch(Weft::EventTouch& e, void (Weft::TouchListener::*opera
     Weft::DisplayObject::Ptr target = getObjectUnderPoint(p);
     if (!target)
         target = this;
-    Weft::EventTouch touch(e.m_type, target.get(), this, e.m_touchId, e.m_tapCount, p, previous, e.m_touchCount,
-                           e.m_touchIndex);
+    Weft::EventTouch touch(e.m_type, target.get(), this, e.m_touchId, e.m_tapCount, p, previous,
+                           e.m_touchCount, e.m_touchIndex);
     touch.m_phase = Weft::EP_Capture;
     // The mode may switch modes and so drop itself as the current one: keep it for the call.
     const Weft::SmartPtr<InteractionMode> mode(m_pCurrentMode);

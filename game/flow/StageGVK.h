@@ -108,7 +108,10 @@ public:
     FrontEnd* getFrontEnd() const { return m_pFrontEnd.get(); }
     Game* getGame() const;
     const std::string& getSavedLevelState() const { return m_savedLevelState; }
-    const std::vector<Accomplishment::Ptr>& getPendingAccomplishments() const { return m_pendingAccomplishments; }
+    const std::vector<Accomplishment::Ptr>& getPendingAccomplishments() const
+    {
+        return m_pendingAccomplishments;
+    }
     Weft::AudioSystem::Sound* getMainMusicSound() const { return m_mainMusicSound; }
     Weft::Sprite* getDebugCanvas() const { return m_pDebugCanvas.get(); }
 
@@ -117,7 +120,7 @@ public:
     Weft::SmartPtr<Game> m_pGame;
     bool m_isFirstCastleOfNewCampaign = false;
     LevelInfo::Ptr m_currentLevelBeingPlayed;
-    std::string m_savedLevelState; // the level data string a restart reloads
+    std::string m_savedLevelState;             // the level data string a restart reloads
     InteractionMode* m_pCurrentMode = nullptr; // not owned
     Weft::SmartPtr<InteractionModeFrontEnd> m_interactionModeFrontEnd;
     Weft::SmartPtr<InteractionModePlay> m_interactionModePlay;

@@ -3,11 +3,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Property.h"
 #include "game/data/PlayerInfo.h"
-#if __has_include("game/flow/StageGVK.h")
-#include "game/flow/StageGVK.h"
-#define GRAVELKEEP_HAS_STAGE 1
-#endif
 #include "game/data/Tuning.h"
+#include "game/flow/StageGVK.h"
 #include "game/ui/ScreenKit.h"
 
 #include <cstdlib>
@@ -157,13 +154,9 @@ void AreaScreen::onCastleInfoDisplayPlayButtonTapped(Weft::SimpleButton::EventTa
 {
     hideCastleInfo(0.2);
     LevelInfo* level = selectedLevel();
-#ifdef GRAVELKEEP_HAS_STAGE
     if (StageGVK* stage = StageGVK::getInstance())
         if (level)
             stage->playLevel(level);
-#else
-    (void)level;
-#endif
 }
 
 } // namespace Gravelkeep

@@ -3,11 +3,8 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Property.h"
 #include "game/data/PlayerInfo.h"
-#if __has_include("game/flow/StageGVK.h")
-#include "game/flow/StageGVK.h"
-#define GRAVELKEEP_HAS_STAGE 1
-#endif
 #include "game/data/Tuning.h"
+#include "game/flow/StageGVK.h"
 #include "game/ui/ScreenKit.h"
 #include "game/ui/UIHost.h"
 
@@ -157,10 +154,8 @@ void MainMenu::onNewGameTapped(Weft::SimpleButton::EventTapped&)
 {
     if (!hasProgress())
     {
-#ifdef GRAVELKEEP_HAS_STAGE
         if (StageGVK* stage = StageGVK::getInstance())
             stage->startNewCampaign();
-#endif
         return;
     }
     UIHost* host = dynamic_cast<UIHost*>(getParent());
@@ -175,10 +170,8 @@ void MainMenu::onNewGameConfirmed(Weft::SimpleButton::EventTapped&)
 {
     if (UIHost* host = dynamic_cast<UIHost*>(getParent()))
         host->hidePopup();
-#ifdef GRAVELKEEP_HAS_STAGE
     if (StageGVK* stage = StageGVK::getInstance())
         stage->startNewCampaign();
-#endif
 }
 
 void MainMenu::onPopupDenied(Weft::SimpleButton::EventTapped&)
@@ -189,26 +182,20 @@ void MainMenu::onPopupDenied(Weft::SimpleButton::EventTapped&)
 
 void MainMenu::onContinueTapped(Weft::SimpleButton::EventTapped&)
 {
-#ifdef GRAVELKEEP_HAS_STAGE
     if (StageGVK* stage = StageGVK::getInstance())
         stage->continueCampaign();
-#endif
 }
 
 void MainMenu::onEditTapped(Weft::SimpleButton::EventTapped&)
 {
-#ifdef GRAVELKEEP_HAS_STAGE
     if (StageGVK* stage = StageGVK::getInstance())
         stage->newUserLevel();
-#endif
 }
 
 void MainMenu::onRankTapped(Weft::SimpleButton::EventTapped&)
 {
-#ifdef GRAVELKEEP_HAS_STAGE
     if (StageGVK* stage = StageGVK::getInstance())
         stage->showRankScreen();
-#endif
 }
 
 void MainMenu::onCreditsTapped(Weft::SimpleButton::EventTapped&)

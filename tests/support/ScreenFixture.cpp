@@ -150,7 +150,7 @@ void ScreenTest::crush(size_t c, size_t a, size_t l, int shots)
     player().recordCastleCrushed(castle(c, a, l), shots, false);
 }
 
-Vector2f ScreenTest::stagePointOf(DisplayObject* object)
+Vector2f stagePointOf(DisplayObject* object)
 {
     Vector2f local;
     if (const Sprite* sprite = dynamic_cast<const Sprite*>(object))
@@ -163,12 +163,7 @@ DisplayObject* ScreenTest::objectAt(const Vector2f& stagePoint)
     return stage().getObjectUnderPoint(stagePoint);
 }
 
-void ScreenTest::tap(DisplayObject* object)
-{
-    tap(object, touches(), stage());
-}
-
-void ScreenTest::tap(DisplayObject* object, WeftTest::TouchDriver& driver, Stage& target)
+void tapOn(DisplayObject* object, WeftTest::TouchDriver& driver, Stage& target)
 {
     ASSERT_NE(nullptr, object);
     const Vector2f p = stagePointOf(object);
@@ -204,7 +199,7 @@ SimpleButton* FrontEndTest::menuButton(const std::string& name)
     return dynamic_cast<SimpleButton*>(find(m_pFrontEnd->m_pMainMenu, "main-container/" + name));
 }
 
-std::string ScreenTest::textureOf(const DisplayObject* object)
+std::string textureOf(const DisplayObject* object)
 {
     const Sprite* sprite = dynamic_cast<const Sprite*>(object);
     const Texture* texture = sprite ? sprite->getTexture() : nullptr;

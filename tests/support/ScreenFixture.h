@@ -37,6 +37,14 @@ private:
 // disabled), "SkullIsland" (area "Ashes", one castle) and "OrvelIsles" (area "Floe", no castle).
 extern const char* const kTestCampaign;
 
+// The object's texture centre (its origin for an object without texture) in stage space.
+Weft::Vector2f stagePointOf(Weft::DisplayObject* object);
+// The name of the sprite's texture; empty for none.
+std::string textureOf(const Weft::DisplayObject* object);
+// Press and release on the object through the driver, with one stage update after each; fails the
+// test when something else lies on top of the object at that point.
+void tapOn(Weft::DisplayObject* object, WeftTest::TouchDriver& driver, Weft::Stage& stage);
+
 class ScreenTest : public WeftTest::UITest
 {
 protected:
@@ -51,15 +59,18 @@ protected:
     // Records a win of the castle with that many shots.
     void crush(size_t c, size_t a, size_t l, int shots);
 
-    // The object's texture centre (its origin for an object without texture) in stage space.
-    static Weft::Vector2f stagePointOf(Weft::DisplayObject* object);
+    static Weft::Vector2f stagePointOf(Weft::DisplayObject* object)
+    {
+        return GravelkeepTest::stagePointOf(object);
+    }
     // What a touch at the stage point would hit, as the stage finds it.
     Weft::DisplayObject* objectAt(const Weft::Vector2f& stagePoint);
-    // Press and release on the object, one frame apart, through the touch driver; fails the test
-    // when something else lies on top of it at that point.
-    void tap(Weft::DisplayObject* object);
-    void tap(Weft::DisplayObject* object, WeftTest::TouchDriver& driver, Weft::Stage& stage);
-    static std::string textureOf(const Weft::DisplayObject* object);
+    // tapOn through the fixture's stage.
+    void tap(Weft::DisplayObject* object) { tapOn(object, touches(), stage()); }
+    static std::string textureOf(const Weft::DisplayObject* object)
+    {
+        return GravelkeepTest::textureOf(object);
+    }
 
     WeftTest::TempDataDir m_data;
     WeftTest::TestClock m_clock;

@@ -20,7 +20,8 @@ public:
     explicit SizedTextureRenderer(const std::string& name = "renderer") : RecordingRenderer(name) {}
 
     // One texture per name, made on first use; loading is not logged, so long runs stay small.
-    Weft::SmartPtr<Weft::Texture> loadTexture(const std::string& name, Weft::Color colorKey, bool retain) override;
+    Weft::SmartPtr<Weft::Texture> loadTexture(const std::string& name, Weft::Color colorKey,
+                                              bool retain) override;
     // Sizes a name before its first load.
     void setTextureSize(const std::string& name, uint32_t width, uint32_t height);
     // The names asked for so far.
@@ -46,9 +47,9 @@ Weft::DisplayObject* findByPath(Weft::DisplayObject* root, const std::string& pa
 class TouchDriver
 {
 public:
-    TouchDriver(Weft::Stage& stage, bool routeLikeGameStage) : m_stage(stage), m_routeLikeGameStage(routeLikeGameStage)
-    {
-    }
+    TouchDriver(Weft::Stage& stage, bool routeLikeGameStage)
+        : m_stage(stage), m_routeLikeGameStage(routeLikeGameStage)
+    {}
 
     void begin(const Weft::Vector2f& p);
     void move(const Weft::Vector2f& p);

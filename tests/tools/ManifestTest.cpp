@@ -64,7 +64,8 @@ TEST_F(ManifestTest, EverySoundIsABundleSoundWithItsVoices)
         const Bake::BundleFile* file = Bake::findBundleFile(request.name + ".caf");
         ASSERT_NE(file, nullptr) << request.name;
         EXPECT_EQ(file->kind, Bake::FileKind::Caf) << request.name;
-        EXPECT_FALSE(Weft::Platform::getBundleResourcePath(request.name.c_str(), "caf").empty()) << request.name;
+        EXPECT_FALSE(Weft::Platform::getBundleResourcePath(request.name.c_str(), "caf").empty())
+            << request.name;
         EXPECT_GE(request.capacity, 1u) << request.name;
         EXPECT_LT(request.capacity, Gravelkeep::Preloader::s_capacityWarningThreshold) << request.name;
         EXPECT_TRUE(seen.insert(request.name).second) << request.name << " listed twice";
@@ -75,15 +76,16 @@ TEST_F(ManifestTest, EverySoundIsABundleSoundWithItsVoices)
 TEST_F(ManifestTest, ListsTheMenusArtAndEverySoundButLeavesTheHUDsArtForLater)
 {
     const std::vector<std::string>& textures = m_preloader->getTextureNames();
-    const auto listed = [&textures](const std::string& name)
-    { return std::find(textures.begin(), textures.end(), name) != textures.end(); };
-    for (const char* menu : {"Kuenst480BT@24.png", "mainMenu_bg.jpg", "popup_bg.png", "btn_normal.png", "textYes_up.png",
-                             "ContinentScreen.jpg", "ranks_bg.png", "rankimage5.png"})
+    const auto listed = [&textures](const std::string& name) {
+        return std::find(textures.begin(), textures.end(), name) != textures.end();
+    };
+    for (const char* menu : {"Kuenst480BT@24.png", "mainMenu_bg.jpg", "popup_bg.png", "btn_normal.png",
+                             "textYes_up.png", "ContinentScreen.jpg", "ranks_bg.png", "rankimage5.png"})
         EXPECT_TRUE(listed(menu)) << menu;
     // Loaded on demand (the HUDs of play and edit, the credits, the letters): still in the bundle.
-    for (const char* hud : {"hudGame.png", "VictoryScreen_full.png", "rightPanelBackground.png", "editor_guide.png",
-                            "mapButton_up.png", "MessageConfirmMainMenuGame.png", "credits.png",
-                            "endScreenBackground.jpg"})
+    for (const char* hud :
+         {"hudGame.png", "VictoryScreen_full.png", "rightPanelBackground.png", "editor_guide.png",
+          "mapButton_up.png", "MessageConfirmMainMenuGame.png", "credits.png", "endScreenBackground.jpg"})
     {
         EXPECT_FALSE(listed(hud)) << hud;
         EXPECT_FALSE(Weft::Platform::getResourcePath(hud).empty()) << hud;
@@ -97,8 +99,7 @@ TEST_F(ManifestTest, ListsTheMenusArtAndEverySoundButLeavesTheHUDsArtForLater)
         sounds.insert(request.name);
     EXPECT_EQ(sounds.count("Fire_Torch_Loop1"), 0u); // the fire makes its own pool of 16
     EXPECT_EQ(sounds.size() + 1, Bake::bundleGroup("sounds").size());
-    const auto capacity = [this](const std::string& name) -> size_t
-    {
+    const auto capacity = [this](const std::string& name) -> size_t {
         for (const Gravelkeep::Preloader::SoundRequest& request : m_preloader->getSoundRequests())
             if (request.name == name)
                 return request.capacity;

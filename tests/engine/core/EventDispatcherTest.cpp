@@ -200,4 +200,91 @@ TEST_F(Events, ListenerOfAnotherEventClassIsNotCalledAndNullIsIgnored)
     EXPECT_FALSE(callback->isRegistered());
 }
 
+// A dispatch started from a handler calls the lists as they are then; the dispatch around it
+// keeps calling the lists it started with.
+TEST_F(Events, NestedDispatchSeesTheChangesTheOuterOneDoesNot)
+{
+    Listener* first = make("first");
+    Listener* second = make("second");
+    Listener* added = make("added");
+    bool nested = false;
+    first->action = [&](Event&) {
+        if (nested)
+            return;
+        nested = true;
+        dispatcher->addEventListener("Tapped", added->callback);
+        dispatcher->removeEventListener("Tapped", second->callback);
+        dispatch("Tapped");
+    };
+    dispatcher->addEventListener("Tapped", first->callback);
+    dispatcher->addEventListener("Tapped", second->callback);
+    dispatch("Tapped");
+    EXPECT_EQ((std::vector<std::string>{"first:Tapped", "first:Tapped", "added:Tapped", "second:Tapped"}), log);
+    log.clear();
+    dispatch("Tapped");
+    EXPECT_EQ((std::vector<std::string>{"first:Tapped", "added:Tapped"}), log);
+}
+
+// A retained callback that only the dispatcher held, removed by an earlier handler, is still
+// called in that dispatch and released when it ends.
+TEST_F(Events, RemovedRetainedListenerIsHeldUntilTheDispatchEnds)
+{
+    std::vector<std::string> own;
+    Listener* kept = new Listener("kept", &own);
+    Object::WeakPtr watch(kept);
+    Callback<Listener>::Ptr retained = kept->callback;
+    dispatcher->addEventListener("Tapped", retained, true);
+    retained = nullptr;
+    Listener* remover = make("remover");
+    remover->action = [&](Event&) {
+        dispatcher->removeEventListener("Tapped", static_cast<Listener*>(watch.get())->callback);
+        EXPECT_TRUE(watch);
+    };
+    dispatcher->addEventListener("Tapped", remover->callback);
+    dispatch("Tapped");
+    EXPECT_EQ(1u, own.size());
+    EXPECT_FALSE(watch);
+    EXPECT_EQ(1u, dispatcher->getListenerCount());
+}
+
+// Every handler of a long list removes the listener after it and adds a new one: this dispatch
+// calls exactly the listeners it started with, the next one the list as it was left.
+TEST_F(Events, ALongListChangedByEveryHandlerKeepsItsSnapshot)
+{
+    std::vector<Listener*> all;
+    for (int i = 0; i < 20; ++i)
+        all.push_back(make("l" + std::to_string(i)));
+    std::vector<Listener*> extra;
+    for (int i = 0; i < 20; ++i)
+    {
+        extra.push_back(make("x" + std::to_string(i)));
+        all[size_t(i)]->action = [this, &all, &extra, i](Event&) {
+            if (i + 1 < 20)
+                dispatcher->removeEventListener("Tapped", all[size_t(i) + 1]->callback);
+            dispatcher->addEventListener("Tapped", extra[size_t(i)]->callback, i % 2 == 0);
+        };
+    }
+    for (size_t i = 0; i < all.size(); ++i)
+        dispatcher->addEventListener("Tapped", all[i]->callback, i >= 10);
+    dispatch("Tapped");
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20; ++i)
+        expected.push_back("l" + std::to_string(i) + ":Tapped");
+    EXPECT_EQ(expected, log);
+
+    for (Listener* l : all)
+        l->action = nullptr;
+    log.clear();
+    dispatch("Tapped");
+    // Left: l0 (weak), then the weak extras in the order added, then the retained ones.
+    expected = {"l0:Tapped"};
+    for (int i = 1; i < 20; i += 2)
+        expected.push_back("x" + std::to_string(i) + ":Tapped");
+    for (int i = 0; i < 20; i += 2)
+        expected.push_back("x" + std::to_string(i) + ":Tapped");
+    EXPECT_EQ(expected, log);
+    for (const char* type : {"Tapped"})
+        dispatcher->removeEventListeners(type);
+}
+
 } // namespace

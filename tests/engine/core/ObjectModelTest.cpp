@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <memory>
+#include <vector>
 
 using namespace Weft;
 
@@ -232,6 +235,105 @@ TEST_F(ObjectModel, IsKindOfFollowsParents)
     EXPECT_TRUE(f->isKindOf(Object::getClassInfoStatic()));
     Widget::Ptr w(new Widget("w"));
     EXPECT_FALSE(w->isKindOf(FancyWidget::getClassInfoStatic()));
+}
+
+} // namespace
+
+namespace
+{
+
+// Against a plain model of the registry (its list in construction order): objects of many
+// names, some shared, of two classes, released in a scrambled order, with every lookup checked
+// after every step.
+TEST_F(ObjectModel, LookupsAndTheListFollowConstructionOrderThroughAnyReleases)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 60; ++i)
+        names.push_back("n" + std::to_string(i));
+    std::vector<Object::Ptr> held;
+    std::vector<Object*> model;
+    for (int round = 0; round < 150; ++round)
+    {
+        const std::string& name = names[size_t(round * 7) % 45]; // 45 of the names, most of them twice or more
+        Object* made = round % 3 == 0 ? static_cast<Object*>(new Widget(name)) : new Object(name);
+        held.push_back(made);
+        model.push_back(made);
+    }
+    const auto expectMatchesModel = [&](int step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(model, registry().getObjects());
+        for (const char* className : {"Object", "Widget"})
+            for (const std::string& name : names)
+            {
+                Object* earliest = nullptr;
+                for (Object* o : model)
+                    if (o->getName() == name && std::string(o->getClassName()) == className)
+                    {
+                        earliest = o;
+                        break;
+                    }
+                ASSERT_EQ(earliest, registry().findObject(className, name)) << className << " " << name;
+                const auto entry = registry().findObjectEntry(className, name);
+                ASSERT_EQ(earliest, entry == registry().getObjects().end() ? nullptr : *entry);
+            }
+    };
+    expectMatchesModel(-1);
+    // Oldest, newest, middle of a run of one name, and so on until none is left.
+    for (int step = 0; !held.empty() && !HasFatalFailure(); ++step)
+    {
+        const size_t index = (size_t(step) * 37) % held.size();
+        Object* going = held[index].get();
+        model.erase(std::find(model.begin(), model.end(), going));
+        held.erase(held.begin() + std::ptrdiff_t(index));
+        expectMatchesModel(step);
+    }
+    EXPECT_TRUE(registry().getObjects().empty());
+}
+
+TEST_F(ObjectModel, ReuseExistingFindsTheSurvivorAfterTheFirstOfANameDies)
+{
+    Widget::Ptr first(static_cast<Widget*>(registry().createObject("Widget", "shared", nullptr, false)));
+    Widget::Ptr second(static_cast<Widget*>(registry().createObject("Widget", "shared", nullptr, false)));
+    ASSERT_NE(first, second);
+    EXPECT_EQ(first.get(), registry().createObject("Widget", "shared", nullptr, true));
+    first = nullptr;
+    EXPECT_EQ(second.get(), registry().createObject("Widget", "shared", nullptr, true));
+    second = nullptr;
+    Widget::Ptr third(static_cast<Widget*>(registry().createObject("Widget", "shared", nullptr, true)));
+    EXPECT_EQ(third.get(), registry().findObject("Widget", "shared"));
+}
+
+// Many WeakPtrs to one target, dropped and moved in any order: each one that is left still
+// clears when the target dies, and none that is gone is touched.
+TEST_F(ObjectModel, ManyWeakPtrsToOneTargetComeAndGoInAnyOrder)
+{
+    Object::Ptr target(new Object("target"));
+    std::vector<std::unique_ptr<Object::WeakPtr>> links;
+    for (int i = 0; i < 64; ++i)
+        links.emplace_back(new Object::WeakPtr(target.get()));
+    for (size_t i = 0; i < links.size(); i += 3)
+        links[i].reset();
+    std::vector<Object::WeakPtr> moved; // grows, so every element is moved again and again
+    for (size_t i = 1; i < links.size(); i += 3)
+    {
+        moved.push_back(std::move(*links[i]));
+        links[i].reset();
+    }
+    Object::Ptr other(new Object("other"));
+    for (size_t i = 2; i < links.size(); i += 6)
+        *links[i] = other.get();
+    for (const Object::WeakPtr& link : moved)
+        EXPECT_EQ(target.get(), link.get());
+    target = nullptr;
+    for (const Object::WeakPtr& link : moved)
+        EXPECT_FALSE(link);
+    for (size_t i = 2; i < links.size(); i += 3)
+        EXPECT_EQ(i % 6 == 2 ? other.get() : nullptr, links[i]->get()) << i;
+    links.clear();
+    moved.clear();
+    Object::WeakPtr last(other.get());
+    other = nullptr;
+    EXPECT_FALSE(last);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/Platform.h"
 #include "engine/core/SharedObject.h"
+#include "platform/SettingsStore.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDataDir.h"
 
@@ -240,4 +241,87 @@ TEST_F(SharedObjectTest, ATreeHeldUntilProgramExitIsWrittenAtExit)
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(stored("held").values, (Texts {{"kept", "1"}}));
+}
+
+namespace
+{
+
+// Counts the durable writes of the settings store (one rename per file written).
+bool countRename(Weft::Platform::SettingsStore::WriteStep step, void* count)
+{
+    if (step == Weft::Platform::SettingsStore::WS_Renamed)
+        ++*static_cast<int*>(count);
+    return true;
+}
+
+class SharedObjectWrites : public SharedObjectTest
+{
+protected:
+    void SetUp() override
+    {
+        SharedObjectTest::SetUp();
+        Weft::Platform::SettingsStore::getInstance().setWriteStepHook(&countRename, &m_writes);
+    }
+    void TearDown() override
+    {
+        Weft::Platform::SettingsStore::getInstance().setWriteStepHook(nullptr, nullptr);
+        SharedObjectTest::TearDown();
+    }
+    int m_writes = 0;
+};
+
+} // namespace
+
+// Releasing a shared object writes its tree only when the store does not already hold it.
+TEST_F(SharedObjectWrites, ReleasingWritesOnlyATreeTheStoreDoesNotHold)
+{
+    {
+        SharedObject::Ptr object = SharedObject::getLocal("progress");
+        object->getData().setValue("shots", 3);
+        object->flush();
+    }
+    ASSERT_EQ(m_writes, 1);
+
+    const struct
+    {
+        const char* what;
+        void (*use)(SharedObject& object);
+        int writes;
+    } cases[] = {
+        {"opened and released", [](SharedObject&) {}, 0},
+        {"read only", [](SharedObject& o) { int v = 0; o.getData().getValue("shots", v); }, 0},
+        {"flushed unchanged", [](SharedObject& o) { o.flush(); }, 1},
+        {"changed", [](SharedObject& o) { o.getData().setValue("shots", 4); }, 1},
+        {"changed back", [](SharedObject& o) { o.getData().setValue("shots", 5); o.getData().setValue("shots", 4); }, 0},
+        {"changed and flushed", [](SharedObject& o) { o.getData().setValue("shots", 5); o.flush(); }, 1},
+        {"flushed, then changed", [](SharedObject& o) { o.flush(); o.getData().setValue("shots", 6); }, 2},
+        {"child added", [](SharedObject& o) { o.getData().resetChild("skins"); }, 1},
+        {"cleared", [](SharedObject& o) { o.clear(); }, 1},
+    };
+    for (const auto& c : cases)
+    {
+        m_writes = 0;
+        {
+            SharedObject::Ptr object = SharedObject::getLocal("progress");
+            c.use(*object);
+        }
+        EXPECT_EQ(m_writes, c.writes) << c.what;
+    }
+    m_writes = 0;
+    { SharedObject::Ptr fresh = SharedObject::getLocal("never-written"); }
+    EXPECT_EQ(m_writes, 1) << "a name the store does not hold is written when released";
+}
+
+TEST_F(SharedObjectWrites, ReleasingAnUnchangedCopyKeepsWhatAnotherCopyWrote)
+{
+    {
+        SharedObject::Ptr object = SharedObject::getLocal("unlocked-ammo");
+        object->getData().setValue("who", std::string("first"));
+    }
+    SharedObject::Ptr reader = SharedObject::getLocal("unlocked-ammo");
+    SharedObject::Ptr writer = SharedObject::getLocal("unlocked-ammo");
+    writer->getData().setValue("who", std::string("writer"));
+    writer->flush();
+    reader = nullptr;
+    EXPECT_EQ(stored("unlocked-ammo").values, (Texts {{"who", "writer"}}));
 }

@@ -128,7 +128,8 @@ TEST_F(GravelkeepAppTest, BootsThroughThePreloaderIntoTheGameStage)
 TEST_F(GravelkeepAppTest, AManifestWithNothingToLoadHandsOverOnTheFirstFrame)
 {
     WeftTest::TempResourceDir resources;
-    resources.writeFile("appConfig.xml", "<appConfig><desiredFramesPerSecond>30</desiredFramesPerSecond></appConfig>");
+    resources.writeFile("appConfig.xml",
+                        "<appConfig><desiredFramesPerSecond>30</desiredFramesPerSecond></appConfig>");
     resources.writeFile("manifest_preloader.xml", "<manifest/>");
     ::testing::internal::CaptureStderr();
     GravelkeepApp app;
@@ -218,7 +219,8 @@ public:
     explicit TeardownWitness(std::string& seen) : DisplayObject("witness"), m_seen(seen) {}
     ~TeardownWitness() override
     {
-        m_seen = std::string(AudioSystem::getInstance() ? "audio " : "") + (PlayerInfo::getInstance() ? "progress " : "") +
+        m_seen = std::string(AudioSystem::getInstance() ? "audio " : "") +
+                 (PlayerInfo::getInstance() ? "progress " : "") +
                  (Universe::getInstance() ? "campaign " : "") + (ConfigGVK::getInstance() ? "tuning" : "");
     }
     std::string& m_seen;

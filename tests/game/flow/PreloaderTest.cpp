@@ -84,7 +84,7 @@ TEST_F(PreloaderTest, ObjectRulesOfAManifest)
     {
         const char* attributes;
         size_t textures;
-        int capacity; // of the one sound asked for; -1 when none
+        int capacity;        // of the one sound asked for; -1 when none
         const char* message; // "" when nothing is printed
     };
     const Case cases[] = {
@@ -102,10 +102,12 @@ TEST_F(PreloaderTest, ObjectRulesOfAManifest)
         {R"(class="Sound" name="s" required="true" maxSimultaneous="5")", 0, 5,
          "WARNING: Sound 's' is requesting capacity for 5 sounds. This could lead to OpenAL overload.\n"},
         {R"(class="Sound" name="s" required="true" maxSimultaneous="4000000000")", 0, 32,
-         "WARNING: Sound 's' is requesting capacity for 4000000000 sounds. This could lead to OpenAL overload.\n"},
+         "WARNING: Sound 's' is requesting capacity for 4000000000 sounds. This could lead to OpenAL "
+         "overload.\n"},
         {R"(name="a.png" required="true")", 0, -1, "WARNING: object lacked 'class' attribute.\n"},
         {R"(class="Texture" required="true")", 0, -1, "WARNING: object lacked 'name' attribute.\n"},
-        {R"(class="Font" name="f" required="true")", 0, -1, "WARNING: Unrecognized asset class 'Font' in manifest.\n"},
+        {R"(class="Font" name="f" required="true")", 0, -1,
+         "WARNING: Unrecognized asset class 'Font' in manifest.\n"},
         {R"(class="Font" name="f")", 0, -1, ""},
     };
     for (const Case& c : cases)
@@ -121,7 +123,8 @@ TEST_F(PreloaderTest, ObjectRulesOfAManifest)
         else
         {
             ASSERT_EQ(preloader.getSoundRequests().size(), 1u) << c.attributes;
-            EXPECT_EQ(preloader.getSoundRequests()[0].capacity, static_cast<size_t>(c.capacity)) << c.attributes;
+            EXPECT_EQ(preloader.getSoundRequests()[0].capacity, static_cast<size_t>(c.capacity))
+                << c.attributes;
         }
         EXPECT_EQ(preloader.isDone(), c.textures == 0 && c.capacity < 0) << c.attributes;
     }
@@ -132,7 +135,8 @@ TEST_F(PreloaderTest, ManifestWithNothingToLoadIsDoneAtOnce)
     Preloader preloader("Default.png");
     EXPECT_TRUE(preloader.isDone());
     EXPECT_EQ(load(preloader, manifest("empty.xml", "")), "");
-    EXPECT_EQ(load(preloader, manifest("other.xml", "<texture name='x'/>" + object("class='Sound' name='s'"))), "");
+    EXPECT_EQ(
+        load(preloader, manifest("other.xml", "<texture name='x'/>" + object("class='Sound' name='s'"))), "");
     EXPECT_TRUE(preloader.isDone());
     preloader.update();
     EXPECT_TRUE(preloader.isDone());
@@ -143,7 +147,8 @@ TEST_F(PreloaderTest, BrokenManifestsAreReportedAndSkipped)
     Preloader preloader("Default.png");
     const std::string missing = resources.getPath() + "/missing.xml";
     EXPECT_THAT(load(preloader, missing), HasSubstr("ERROR: Could not load manifest file " + missing + "\n"));
-    const std::string wrongRoot = manifest("root.xml", object("class='Texture' name='a' required='true'"), "assets");
+    const std::string wrongRoot =
+        manifest("root.xml", object("class='Texture' name='a' required='true'"), "assets");
     EXPECT_EQ(load(preloader, wrongRoot), "ERROR: Manifest file " + wrongRoot +
                                               " has a root element named 'assets' rather than the required "
                                               "'manifest'. Aborting load.\n");
@@ -160,12 +165,14 @@ TEST_F(PreloaderTest, IncludesAreReadDepthFirstAtMostTenDeep)
     for (int i = 10; i >= 0; --i)
     {
         const std::string include = i < 10 ? "<include>" + paths[i + 1] + "</include>" : "";
-        paths[i] = manifest("m" + std::to_string(i) + ".xml",
-                            include + object("class='Texture' name='t" + std::to_string(i) + "' required='true'"));
+        paths[i] =
+            manifest("m" + std::to_string(i) + ".xml",
+                     include + object("class='Texture' name='t" + std::to_string(i) + "' required='true'"));
     }
     Preloader preloader("Default.png");
-    EXPECT_EQ(load(preloader, paths[0]), "WARNING: loadManifest( " + paths[10] +
-                                             " ) recursed more than 10 times. Aborting <include> directive.\n");
+    EXPECT_EQ(load(preloader, paths[0]),
+              "WARNING: loadManifest( " + paths[10] +
+                  " ) recursed more than 10 times. Aborting <include> directive.\n");
     const std::vector<std::string> expected{"t9", "t8", "t7", "t6", "t5", "t4", "t3", "t2", "t1", "t0"};
     EXPECT_EQ(preloader.getTextureNames(), expected);
     EXPECT_EQ(Preloader::s_manifestDepth, 0);
@@ -174,7 +181,8 @@ TEST_F(PreloaderTest, IncludesAreReadDepthFirstAtMostTenDeep)
 TEST_F(PreloaderTest, AManifestIncludingItselfStopsAtTheDepthLimit)
 {
     const std::string path = resources.getPath() + "/self.xml";
-    manifest("self.xml", object("class='Texture' name='t' required='true'") + "<include>" + path + "</include>");
+    manifest("self.xml",
+             object("class='Texture' name='t' required='true'") + "<include>" + path + "</include>");
     Preloader preloader("Default.png");
     EXPECT_THAT(load(preloader, path), HasSubstr("recursed more than 10 times"));
     EXPECT_EQ(preloader.getTextureNames().size(), 10u);
@@ -195,9 +203,10 @@ TEST_F(PreloaderTest, LoadingScreenStartsWithAnEmptyBar)
 TEST_F(PreloaderTest, OneItemPerUpdateWithoutBudgetTexturesBeforeSounds)
 {
     Preloader preloader("Default.png");
-    load(preloader, manifest("m.xml", object("class='Sound' name='boom' required='true' maxSimultaneous='3'") +
-                                          object("class='Texture' name='a.png' required='true'") +
-                                          object("class='Texture' name='b.png' required='true'")));
+    load(preloader,
+         manifest("m.xml", object("class='Sound' name='boom' required='true' maxSimultaneous='3'") +
+                               object("class='Texture' name='a.png' required='true'") +
+                               object("class='Texture' name='b.png' required='true'")));
     preloader.m_loadBudget = 0.0;
     const float full = 17.521740f;
     preloader.update();

@@ -3,9 +3,9 @@
 #include "engine/display/Graphics.h"
 #include "game/editor/InteractionModeEdit.h"
 #include "game/editor/InteractionModeTest.h"
-#include "game/flow/InteractionModePlay.h"
 #include "game/flow/InteractionMode.h"
 #include "game/flow/InteractionModeFrontEnd.h"
+#include "game/flow/InteractionModePlay.h"
 #include "game/world/Game.h"
 #include "game/world/World.h"
 #include "support/GameStageFixture.h"
@@ -35,9 +35,9 @@ std::string savedWorld()
 class RecordingMode : public InteractionMode
 {
 public:
-    RecordingMode(StageGVK* owner, Lines& log, const std::string& name) : InteractionMode(owner), m_log(log), m_name(name)
-    {
-    }
+    RecordingMode(StageGVK* owner, Lines& log, const std::string& name)
+        : InteractionMode(owner), m_log(log), m_name(name)
+    {}
     void enter() override
     {
         m_worldAtEnter = World::getInstance();
@@ -71,7 +71,8 @@ class StageListener : public Object
 public:
     explicit StageListener(Lines& log) : Object("listener", true), m_log(log)
     {
-        for (const std::string* type : {&Event::TouchBegin, &Event::TouchMove, &Event::TouchEnd, &Event::TouchCancelled})
+        for (const std::string* type :
+             {&Event::TouchBegin, &Event::TouchMove, &Event::TouchEnd, &Event::TouchCancelled})
             StageGVK::getInstance()->addEventListener(*type, callback, false);
     }
     void onTouch(EventTouch& e) { m_log.push_back("stage listener " + e.m_type); }
@@ -85,9 +86,10 @@ class TestReward : public Accomplishment
 {
 public:
     TestReward(Lines& log, int priority, bool accepts, bool discardable = true)
-        : Accomplishment("", priority), m_log(log), m_accepts(accepts), m_discardable(discardable)
+        : Accomplishment(""), m_priority(priority), m_log(log), m_accepts(accepts), m_discardable(discardable)
     {
     }
+    int getPriority() const override { return m_priority; }
     bool present(FrontEnd* frontEnd) override
     {
         EXPECT_EQ(frontEnd, StageGVK::getInstance()->getFrontEnd());
@@ -95,6 +97,7 @@ public:
         return m_accepts;
     }
     bool isDiscardable() const override { return m_discardable; }
+    int m_priority;
     Lines& m_log;
     bool m_accepts;
     bool m_discardable;
@@ -182,7 +185,8 @@ TEST_F(StageGVKTest, ModesSwitchInTheirFixedOrderWithANewWorldForEachButTheFront
     EXPECT_EQ(savedWorld(), "7~");
     EXPECT_EQ(Game::getInstance(), stage().getGame());
     stage().setInteractionMode(modeB, "", false);
-    EXPECT_EQ(log, (Lines{"A enter with world", "A exit", "A enter with world", "A exit", "B enter with world"}));
+    EXPECT_EQ(log,
+              (Lines{"A enter with world", "A exit", "A enter with world", "A exit", "B enter with world"}));
 }
 
 TEST_F(StageGVKTest, WorldViewStaysUntilTheFrontEndHasFinishedShowing)
@@ -238,8 +242,8 @@ TEST_F(StageGVKTest, TouchGoesToTheModeThenOnceToTheStagesListeners)
     touches().begin(Vector2f(0, 0));
     touches().move(Vector2f(5, 5));
     touches().end(Vector2f(5, 5));
-    EXPECT_EQ(log, (Lines{"A touch begin", "stage listener TouchBegin", "A touch move", "stage listener TouchMove",
-                          "A touch end TouchEnd", "stage listener TouchEnd"}));
+    EXPECT_EQ(log, (Lines{"A touch begin", "stage listener TouchBegin", "A touch move",
+                          "stage listener TouchMove", "A touch end TouchEnd", "stage listener TouchEnd"}));
     // Nothing under an empty spot: the stage itself is the target.
     EXPECT_EQ(modeA->m_targets.front(), m_pStage.get());
 }
@@ -285,8 +289,7 @@ TEST_F(StageGVKTest, ShakeGoesToTheCurrentMode)
 TEST_F(StageGVKTest, EditCommandsReachOnlyACurrentEditMode)
 {
     stage().m_interactionModeEdit = new EditCommands(m_pStage, log);
-    const auto all = [this]
-    {
+    const auto all = [this] {
         stage().undo();
         stage().redo();
         stage().cut();
