@@ -1,0 +1,313 @@
+// The game played from its start as a player plays it: the real application with its preloader,
+// the OpenGL ES renderer on Mesa's offscreen surface, silent audio and a temporary settings
+// folder; every step a touch at a named display object, frame by frame. A screenshot of each
+// screen goes to the playthrough folder of the build, one subfolder per renderer.
+#include "engine/display/Sprite.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "game/data/Universe.h"
+#include "game/editor/InteractionModeEdit.h"
+#include "game/flow/FrontEnd.h"
+#include "game/flow/InteractionModeFrontEnd.h"
+#include "game/flow/InteractionModePlay.h"
+#include "game/flow/StageGVK.h"
+#include "game/world/Game.h"
+#include "game/world/PieceSet.h"
+#include "game/world/World.h"
+#include "playthrough/GamePlayer.h"
+#include "support/HeadlessGL.h"
+#include "support/TempDataDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef GRAVELKEEP_PLAYTHROUGH_DIR
+#error "GRAVELKEEP_PLAYTHROUGH_DIR must name the screenshot folder"
+#endif
+
+using namespace Gravelkeep;
+using namespace Weft;
+using Playthrough::GamePlayer;
+using Playthrough::HeadlessTablet;
+using Playthrough::Screenshot;
+
+namespace
+{
+
+const std::string kMainMenu = "frontEnd/mainMenu/main-container/";
+const std::string kGoForth = "frontEnd/goForthHost/goForth/goForthButton";
+const std::string kContinentGo = "frontEnd/continentScreenHost/continentScreen/go";
+const std::string kRegionPlacards = "frontEnd/regionScreenHost/regionScreen/placardContainer/";
+const std::string kAreaScreen = "frontEnd/areaScreenHost/areaScreen/";
+const std::string kCastleInfoHost = kAreaScreen + "castleInfoHost";
+const std::string kCastleInfo = kCastleInfoHost + "/castleInfo/";
+const std::string kEditor = "HUDEditing/";
+const std::string kToolBar = kEditor + "buttonDisplay/";
+const std::string kPalette = kEditor + "palette-host/palette/";
+
+// The longest wait for a screen to come to rest: every tween of the menus ends within a second.
+const int kSettleFrames = 60;
+// A child's exit status when it cannot make its context.
+const int kNoContext = 77;
+// Set in the fresh process that runs one renderer's walk.
+const char* const kChildVariable = "GRAVELKEEP_PLAYTHROUGH_CHILD";
+
+// The folder of one run's screenshots, emptied of an earlier run's.
+std::string freshShotFolder(const std::string& run)
+{
+    const std::string folder = std::string(GRAVELKEEP_PLAYTHROUGH_DIR) + "/" + run;
+    WeftTest::removeTree(folder);
+    return folder;
+}
+
+HUDPanelContainer* hostAt(GamePlayer& player, const std::string& path)
+{
+    return dynamic_cast<HUDPanelContainer*>(player.find(path));
+}
+
+// The splash gone and every host of the menus at rest.
+bool menusAtRest(GamePlayer& player)
+{
+    StageGVK& stage = player.stage();
+    const FrontEnd& frontEnd = *stage.getFrontEnd();
+    if (stage.m_pDefaultPNGHost || frontEnd.isTweening())
+        return false;
+    for (const HUDPanelContainer* host :
+         {frontEnd.m_pGoForthHost.get(), frontEnd.m_pContinentScreenHost.get(),
+          frontEnd.m_pRegionScreenHost.get(), frontEnd.m_pAreaScreenHost.get(),
+          frontEnd.m_pRankScreenHost.get(), frontEnd.m_pContinentRewardScreenHost.get(),
+          hostAt(player, kCastleInfoHost)})
+        if (host->isTweening())
+            return false;
+    return true;
+}
+
+// Taps at a named object, then lets the menus come to rest.
+void tapAndSettle(GamePlayer& player, const std::string& path)
+{
+    ASSERT_TRUE(player.tap(path)) << path << " is not on screen";
+    ASSERT_TRUE(player.runUntil([&] { return menusAtRest(player); }, kSettleFrames)) << "after " << path;
+}
+
+FrontEnd::State frontEndState(GamePlayer& player)
+{
+    return player.stage().getFrontEnd()->m_currentState;
+}
+
+// How much of a named sprite's own picture shows where it stands (drawn at its own size).
+double pictureShows(GamePlayer& player, const Screenshot& shot, const std::string& path)
+{
+    const Sprite* sprite = dynamic_cast<Sprite*>(player.find(path));
+    if (!sprite || !sprite->getTexture())
+    {
+        ADD_FAILURE() << path << " has no picture";
+        return 0.0;
+    }
+    return shot.likeness(sprite->getTexture()->getName(), sprite->localToGlobal(sprite->m_pivot));
+}
+
+std::string castleText()
+{
+    std::string text;
+    World::getInstance()->saveLevelData(text);
+    return text;
+}
+
+int pieceCount()
+{
+    return World::getInstance()->getPieceSet()->getPieceCount();
+}
+
+// A tap on the world at a point of the game view's space.
+void tapWorld(GamePlayer& player, const Vector2f& gamePoint)
+{
+    player.tapAt(Game::getInstance()->localToGlobal(gamePoint));
+}
+
+// Boot, main menu, NEW GAME, the letter, the continents, the first region, its first area, the
+// first castle's information and its play button: the castle is on show in play mode.
+void walkToTheFirstCastle(GamePlayer& player)
+{
+    ASSERT_TRUE(player.boot());
+    const Universe& universe = *Universe::getInstance();
+    ASSERT_GT(universe.getContinentCount(), 0u);
+    const Continent& continent = *universe.getContinent(0);
+    ASSERT_GT(continent.getAreaCount(), 0u);
+    const ContinentArea& area = *continent.getArea(0);
+    ASSERT_GT(area.getLevelCount(), 0u);
+
+    // A touch at a stage point arrives there.
+    const Vector2f arrived = Renderer::getInstance()->unproject(player.toPixels(Vector2f(-300, 200)));
+    EXPECT_NEAR(arrived.x, -300.0f, 0.01f);
+    EXPECT_NEAR(arrived.y, 200.0f, 0.01f);
+
+    ASSERT_TRUE(player.runUntil([&] { return menusAtRest(player); }, kSettleFrames));
+    EXPECT_EQ(player.stage().getCurrentMode(), player.stage().getInteractionModeFrontEnd());
+    Screenshot shot = player.shoot("main-menu");
+    EXPECT_GT(shot.countColours(), 16u);
+    EXPECT_GT(shot.likeness("mainMenu_bg.jpg"), 0.6);
+
+    tapAndSettle(player, kMainMenu + "newGame");
+    EXPECT_EQ(frontEndState(player), FrontEnd::FS_GoForth);
+    shot = player.shoot("go-forth-letter");
+    EXPECT_GT(shot.likeness("introScreenBackground.jpg"), 0.6);
+    EXPECT_LT(shot.likeness("mainMenu_bg.jpg"), 0.4);
+
+    tapAndSettle(player, kGoForth);
+    EXPECT_EQ(frontEndState(player), FrontEnd::FS_ContinentScreen);
+    shot = player.shoot("continents");
+    EXPECT_GT(shot.likeness("ContinentScreen.jpg"), 0.6);
+
+    tapAndSettle(player, kContinentGo);
+    EXPECT_EQ(frontEndState(player), FrontEnd::FS_RegionScreen);
+    shot = player.shoot("region");
+    EXPECT_GT(shot.likeness(continent.m_regionMapTextureName), 0.6);
+    EXPECT_LT(shot.likeness("ContinentScreen.jpg"), 0.4);
+
+    tapAndSettle(player, kRegionPlacards + area.getName());
+    EXPECT_EQ(frontEndState(player), FrontEnd::FS_AreaScreen);
+    shot = player.shoot("area");
+    EXPECT_GT(shot.likeness(area.m_areaMapTextureName), 0.6);
+    EXPECT_LT(shot.likeness(continent.m_regionMapTextureName), 0.4);
+
+    tapAndSettle(player, kAreaScreen + "0");
+    EXPECT_TRUE(hostAt(player, kCastleInfoHost)->isRestored());
+    shot = player.shoot("castle-information");
+    EXPECT_GT(pictureShows(player, shot, kCastleInfoHost + "/castleInfo"), 0.6);
+    EXPECT_GT(shot.likeness(area.m_areaMapTextureName), 0.3);
+
+    ASSERT_TRUE(player.tap(kCastleInfo + "buttonPlay"));
+    StageGVK& stage = player.stage();
+    EXPECT_EQ(stage.getCurrentMode(), stage.getInteractionModePlay());
+    EXPECT_EQ(stage.m_currentLevelBeingPlayed.get(), area.getLevel(0));
+    // The menus slide away; the world stays.
+    ASSERT_TRUE(player.runUntil([&] { return !stage.getFrontEnd()->isTweening(); }, kSettleFrames));
+    ASSERT_NE(stage.getGame(), nullptr);
+    ASSERT_NE(World::getInstance(), nullptr);
+    EXPECT_GT(World::getInstance()->getPieceSet()->getCharacterCount(), 0);
+    shot = player.shoot("castle");
+    EXPECT_GT(shot.countColours(), 16u);
+    EXPECT_LT(shot.likeness(area.m_areaMapTextureName), 0.4);
+}
+
+// A tab of the palette and an item on its page.
+void choosePiece(GamePlayer& player, const std::string& tab, const std::string& code)
+{
+    ASSERT_TRUE(player.tap(kPalette + "tab-host/" + tab + "-tab/button"));
+    player.run(10);
+    ASSERT_TRUE(player.tap(kPalette + tab + "-page/" + code + "/item"));
+    player.run(10);
+}
+
+// From the main menu's CREATE into the editor: two walls and a board on them from the palette,
+// an undo and a redo.
+void buildACastleInTheEditor(GamePlayer& player)
+{
+    tapAndSettle(player, kMainMenu + "edit");
+    StageGVK& stage = player.stage();
+    ASSERT_EQ(stage.getCurrentMode(), stage.getInteractionModeEdit());
+    ASSERT_TRUE(player.runUntil([&] { return !stage.getFrontEnd()->isTweening(); }, kSettleFrames));
+    EXPECT_EQ(pieceCount(), 0);
+    const Screenshot empty = player.shoot("editor");
+    EXPECT_GT(empty.countColours(), 16u);
+    EXPECT_LT(empty.likeness("mainMenu_bg.jpg"), 0.4);
+    EXPECT_GT(pictureShows(player, empty, kEditor + "buttonDisplay"), 0.6);
+    const Vector2f wall(1500.0f, 364.0f);
+    const Vector2f board(1550.0f, 298.0f);
+    const auto onScreen = [](const Vector2f& gamePoint) {
+        return Game::getInstance()->localToGlobal(gamePoint);
+    };
+
+    choosePiece(player, "walls", "w_w");
+    tapWorld(player, wall);
+    tapWorld(player, wall + Vector2f(100.0f, 0.0f));
+    choosePiece(player, "floors", "fl_w");
+    tapWorld(player, board);
+    player.run(10);
+    ASSERT_EQ(pieceCount(), 3) << castleText();
+    const std::string built = castleText();
+    Screenshot shot = player.shoot("editor-castle");
+    EXPECT_FALSE(Screenshot::alike(shot.rgbAt(onScreen(wall)), empty.rgbAt(onScreen(wall))));
+    EXPECT_FALSE(Screenshot::alike(shot.rgbAt(onScreen(board)), empty.rgbAt(onScreen(board))));
+
+    ASSERT_TRUE(player.tap(kToolBar + "buttonUndo"));
+    player.run(10);
+    EXPECT_EQ(pieceCount(), 2);
+    shot = player.shoot("editor-undone");
+    EXPECT_TRUE(Screenshot::alike(shot.rgbAt(onScreen(board)), empty.rgbAt(onScreen(board))));
+    EXPECT_FALSE(Screenshot::alike(shot.rgbAt(onScreen(wall)), empty.rgbAt(onScreen(wall))));
+
+    ASSERT_TRUE(player.tap(kToolBar + "buttonRedo"));
+    player.run(10);
+    EXPECT_EQ(castleText(), built);
+    shot = player.shoot("editor-redone");
+    EXPECT_FALSE(Screenshot::alike(shot.rgbAt(onScreen(board)), empty.rgbAt(onScreen(board))));
+}
+
+class PlaythroughTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!WeftTest::HeadlessGL::ensure(2, HeadlessTablet::kWidth, HeadlessTablet::kHeight))
+            GTEST_SKIP() << "no headless OpenGL ES 2 context on this machine";
+    }
+
+    WeftTest::TempDataDir m_data;
+};
+
+TEST_F(PlaythroughTest, FromTheBootThroughTheMenusToACastle)
+{
+    GamePlayer player("RendererGLES2", freshShotFolder("es2"));
+    walkToTheFirstCastle(player);
+}
+
+TEST_F(PlaythroughTest, BuildsACastleInTheEditor)
+{
+    GamePlayer player("RendererGLES2", freshShotFolder("es2-editor"));
+    ASSERT_TRUE(player.boot());
+    ASSERT_TRUE(player.runUntil([&] { return menusAtRest(player); }, kSettleFrames));
+    buildACastleInTheEditor(player);
+}
+
+// This process may hold the OpenGL ES 2 context already (one context per process): the walk
+// through the ES 1 renderer runs in a fresh copy of this executable.
+TEST(PlaythroughES1, FromTheBootThroughTheMenusToACastle)
+{
+    const std::string self = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
+                             std::string(".") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (std::getenv(kChildVariable))
+    {
+        if (!WeftTest::HeadlessGL::ensure(1, HeadlessTablet::kWidth, HeadlessTablet::kHeight))
+            std::_Exit(kNoContext);
+        WeftTest::TempDataDir data;
+        GamePlayer player("RendererGLES1", freshShotFolder("es1"));
+        walkToTheFirstCastle(player);
+        return;
+    }
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::setenv(kChildVariable, "1", 1);
+        const std::string filter = "--gtest_filter=" + self;
+        ::execl("/proc/self/exe", "/proc/self/exe", filter.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    {}
+    ASSERT_TRUE(WIFEXITED(status)) << "the ES 1 walk was killed by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == kNoContext)
+        GTEST_SKIP() << "no headless OpenGL ES 1 context on this machine";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the ES 1 walk failed (its output is above)";
+}
+
+} // namespace
