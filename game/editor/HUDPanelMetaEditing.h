@@ -10,6 +10,9 @@
 namespace Gravelkeep
 {
 
+class HUDEditing;
+class HUDPanelUserMapSelection;
+
 class HUDPanelMetaEditing : public HUDPanelMeta
 {
     WEFT_DECLARE_CLASS(HUDPanelMetaEditing)
@@ -20,8 +23,9 @@ public:
     ~HUDPanelMetaEditing() override;
 
     std::string getMainMenuConfirmImage() const override;
+    // Closes the popup and the slot grid; nothing waits for confirmation any more.
+    void onPopupDenied(Weft::Event& event) override;
 
-    // The menu's actions act once the game stage keeps the user levels; until then they do nothing.
     virtual void onNewTapped(Weft::Event& event);
     virtual void onLoadTapped(Weft::Event& event);
     virtual void onSaveTapped(Weft::Event& event);
@@ -32,6 +36,9 @@ public:
     virtual void onLoadSelectionConfirmed(Weft::Event& event);
     virtual void onSaveSelectionConfirmed(Weft::Event& event);
     virtual void onMapSelectionDismissed(Weft::Event& event);
+
+    HUDEditing* getEditingHUD() const;
+    HUDPanelUserMapSelection* getGrid() const;
 
     int m_pendingSlot = -1; // the slot waiting for confirmation; -1 when none
     Weft::Callback<HUDPanelMetaEditing>::Ptr m_pCallbackNewTapped;
@@ -44,6 +51,15 @@ public:
     Weft::Callback<HUDPanelMetaEditing>::Ptr m_pCallbackLoadSelectionConfirmed;
     Weft::Callback<HUDPanelMetaEditing>::Ptr m_pCallbackSaveSelectionConfirmed;
     Weft::Callback<HUDPanelMetaEditing>::Ptr m_pCallbackMapSelectionDismissed;
+
+private:
+    // A Yes/No popup over the hidden HUD; No reaches onPopupDenied.
+    void askYesNo(Weft::EventDispatcher::CallbackFunctionAbstract* onYes, const char* decoration);
+    // The grid with the prompt, its slots (all, or only the used ones), the used slots' castles,
+    // the one "Selection" listener and the close button.
+    void openGrid(const char* prompt, bool onlyUsedSlots, Weft::EventDispatcher::CallbackFunctionAbstract* onSelection);
+    void closeGrid();
+    void removeSelectionListeners();
 };
 
 } // namespace Gravelkeep

@@ -165,8 +165,14 @@ void HUDPanelUserMapSelection::setCastlesVisible(const std::vector<uint32_t>& fl
 void HUDPanelUserMapSelection::onMapButtonTapped(Weft::SimpleButton::EventTapped& event)
 {
     const Ptr self = getReferenceCount() > 0 ? Ptr(this) : Ptr();
-    EventSelection selection(this, getChildIndex(event.m_pButton));
-    dispatchEvent(selection);
+    // The slot is the button's place in the grid's own list; anything else is no slot.
+    for (size_t slot = 0; slot < m_slotButtons.size(); ++slot)
+        if (m_slotButtons[slot].get() == event.m_pButton)
+        {
+            EventSelection selection(this, static_cast<int>(slot));
+            dispatchEvent(selection);
+            return;
+        }
 }
 
 } // namespace Gravelkeep

@@ -26,6 +26,7 @@ bool isTrue(const char* text)
 } // namespace
 
 int Preloader::s_manifestDepth = 0;
+int Preloader::s_manifestReads = 0;
 
 Preloader::Preloader(const std::string& backgroundImage)
     : m_loadBudget(1.0 / 30.0), m_pDisplay(new Weft::Sprite()), m_pLoadingBar(new Weft::Sprite()),
@@ -84,6 +85,15 @@ void Preloader::loadManifest(const std::string& path)
     {
         std::cerr << "WARNING: loadManifest( " << path << " ) recursed more than " << s_maxManifestDepth
                   << " times. Aborting <include> directive." << std::endl;
+        --s_manifestDepth;
+        return;
+    }
+    if (s_manifestDepth == 1)
+        s_manifestReads = 0;
+    if (++s_manifestReads > s_maxManifestReads)
+    {
+        std::cerr << "WARNING: loadManifest( " << path << " ) read more than " << s_maxManifestReads
+                  << " manifest files in one load. Aborting <include> directive." << std::endl;
         --s_manifestDepth;
         return;
     }

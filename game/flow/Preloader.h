@@ -29,6 +29,9 @@ public:
 
     // Includes nested deeper than this are refused (the top manifest counts as the first).
     static constexpr int s_maxManifestDepth = 10;
+    // Manifest files one top-level loadManifest reads at most, its includes counted: the depth
+    // limit alone lets a manifest including itself a few times run for hours (n^9 reads).
+    static constexpr int s_maxManifestReads = 1000;
     // Voice pools asked for beyond this are warned about, and pools beyond the cap are cut.
     static constexpr size_t s_capacityWarningThreshold = 5;
     static constexpr size_t s_maxSoundCapacity = 32;
@@ -69,6 +72,7 @@ public:
     Weft::Sprite::Ptr m_pLoadingFrame;
 
     static int s_manifestDepth;
+    static int s_manifestReads; // files read by the top-level loadManifest in progress
 
 private:
     void readObject(const TiXmlElement& element);

@@ -465,6 +465,13 @@ Weft::Rectanglef getBounds(cpShape* shape)
                             static_cast<float>(bb.t));
 }
 
+float getCircleRadius(cpShape* shape)
+{
+    if (!shape || shape->klass->type != CP_CIRCLE_SHAPE)
+        return 0.0f;
+    return static_cast<float>(cpCircleShapeGetRadius(shape));
+}
+
 float momentForPoly(float mass, const Weft::Vector2f* vertices, int count, const Weft::Vector2f& offset)
 {
     if (!vertices || count < 3)
@@ -638,7 +645,12 @@ bool shapesTouch(cpShape* a, cpShape* b)
     return a && b && a != b && cpShapesCollide(a, b).count > 0;
 }
 
-void queryCircleShapes(cpSpace* space, const Weft::Vector2f& center, float radius, std::vector<cpShape*>& out)
+namespace
+{
+
+// The shapes a circle at center really touches, of the kind the collector keeps.
+void queryCircle(cpSpace* space, const Weft::Vector2f& center, float radius, std::vector<cpShape*>& out,
+                 cpSpaceBBQueryFunc collect)
 {
     out.clear();
     if (!space || !isFinite(center) || !isPositiveFinite(radius))
@@ -651,7 +663,7 @@ void queryCircleShapes(cpSpace* space, const Weft::Vector2f& center, float radiu
 
     std::vector<cpShape*> candidates;
     BoxQuery query{&candidates};
-    cpSpaceBBQuery(space, bb, CP_SHAPE_FILTER_ALL, collectActiveShape, &query);
+    cpSpaceBBQuery(space, bb, CP_SHAPE_FILTER_ALL, collect, &query);
     for (cpShape* shape : candidates)
     {
         if (cpShapeGetBody(shape) == probe)
@@ -661,6 +673,26 @@ void queryCircleShapes(cpSpace* space, const Weft::Vector2f& center, float radiu
     }
     cpShapeFree(circle);
     cpBodyFree(probe);
+}
+
+void collectStaticShape(cpShape* shape, void* data)
+{
+    cpBody* body = cpShapeGetBody(shape);
+    if (body && cpBodyGetType(body) == CP_BODY_TYPE_STATIC)
+        static_cast<BoxQuery*>(data)->out->push_back(shape);
+}
+
+} // namespace
+
+void queryCircleShapes(cpSpace* space, const Weft::Vector2f& center, float radius, std::vector<cpShape*>& out)
+{
+    queryCircle(space, center, radius, out, collectActiveShape);
+}
+
+void queryCircleStaticShapes(cpSpace* space, const Weft::Vector2f& center, float radius,
+                             std::vector<cpShape*>& out)
+{
+    queryCircle(space, center, radius, out, collectStaticShape);
 }
 
 void collectBodies(cpSpace* space, std::vector<cpBody*>& out)

@@ -119,6 +119,8 @@ uintptr_t getGroup(cpShape* shape);
 // Recomputes the shape's bounding box from its body, and its place in the space's index.
 void updateBounds(cpSpace* space, cpShape* shape);
 Weft::Rectanglef getBounds(cpShape* shape);
+// The radius of a circle shape; 0 for any other shape.
+float getCircleRadius(cpShape* shape);
 
 float momentForPoly(float mass, const Weft::Vector2f* vertices, int count, const Weft::Vector2f& offset);
 float momentForCircle(float mass, float innerRadius, float outerRadius, const Weft::Vector2f& offset);
@@ -158,6 +160,9 @@ void queryCircleShapes(cpSpace* space, const Weft::Vector2f& center, float radiu
 void queryBoxAllShapes(cpSpace* space, const Weft::Rectanglef& box, std::vector<cpShape*>& out);
 // The library's narrow phase finds at least one contact between the two shapes.
 bool shapesTouch(cpShape* a, cpShape* b);
+// Static shapes (the ground) that a circle of the radius at center really touches.
+void queryCircleStaticShapes(cpSpace* space, const Weft::Vector2f& center, float radius,
+                             std::vector<cpShape*>& out);
 // Every body of the space (static ones excluded), in the space's order.
 void collectBodies(cpSpace* space, std::vector<cpBody*>& out);
 

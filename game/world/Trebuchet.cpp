@@ -6,6 +6,13 @@
 #include "game/flow/StageGVK.h"
 #include "game/world/BodyGeometry.h"
 #include "game/world/BodyTag.h"
+#include "game/world/Bomb.h"
+#include "game/world/BombBig.h"
+#include "game/world/Moonstone.h"
+#include "game/world/Potion.h"
+#include "game/world/PotionDissolver.h"
+#include "game/world/PotionFire.h"
+#include "game/world/PotionFlock.h"
 #include "game/world/Game.h"
 #include "game/world/Material.h"
 #include "game/world/Physics.h"
@@ -324,8 +331,18 @@ Stone* Trebuchet::createStone(bool inSling, const StoneInfo& row, const Weft::Ve
     Physics::addShape(space, shape);
 
     std::string picture = inSling ? row.m_slingTexture : row.m_texture;
-    // Every kind is a plain stone until its own class exists.
-    Stone::Ptr stone(new Stone(body, shape, picture, Weft::Vector2f()));
+    Stone::Ptr stone;
+    switch (row.m_kind)
+    {
+    case STONE_BOMB: stone = new Bomb(body, shape, picture, Weft::Vector2f()); break;
+    case STONE_POTION: stone = new Potion(body, shape, picture, Weft::Vector2f()); break;
+    case STONE_BOMB_FIRE: stone = new PotionFire(body, shape, picture, Weft::Vector2f()); break;
+    case STONE_BOMB_BIG: stone = new BombBig(body, shape, picture, Weft::Vector2f()); break;
+    case STONE_DISSOLVER: stone = new PotionDissolver(body, shape, picture, Weft::Vector2f()); break;
+    case STONE_MURDER_OF_CROWS: stone = new PotionFlock(body, shape, picture, Weft::Vector2f()); break;
+    case STONE_MOONSTONE: stone = new Moonstone(body, shape, picture, Weft::Vector2f()); break;
+    default: stone = new Stone(body, shape, picture, Weft::Vector2f()); break;
+    }
     const TrebuchetSkin* skin = appliedSkin();
     if (skin && row.m_kind <= STONE_LARGE_CLUSTER)
     {

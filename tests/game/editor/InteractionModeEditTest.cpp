@@ -97,8 +97,8 @@ TEST_F(InteractionModeEditTest, CreateTouchDraggingAwayPlacesTheNewPieceWhereThe
 
 TEST_F(InteractionModeEditTest, CreateTouchOnAPieceSwitchesToModifyAndDragsItInstead)
 {
-    stroke(1, s_wallA, {s_wallA + Vector2f(-40.0f, 0.0f)});
-    EXPECT_EQ(castle(), "1~w_w:110,364@0|w_s:250,364@0|fl_w:200,298@0|");
+    stroke(1, s_wallA, {s_wallA + Vector2f(-150.0f, 0.0f)});
+    EXPECT_EQ(castle(), "1~w_w:0,364@0|w_s:250,364@0|fl_w:200,298@0|");
     EXPECT_EQ(hud().getButtonDisplay()->m_selectedMode, HUDEditingButtonDisplay::EM_Modify);
     EXPECT_EQ(coinsLeft(), 37);
     tapToolBar("buttonUndo");

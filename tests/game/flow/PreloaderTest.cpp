@@ -188,6 +188,22 @@ TEST_F(PreloaderTest, AManifestIncludingItselfStopsAtTheDepthLimit)
     EXPECT_EQ(preloader.getTextureNames().size(), 10u);
 }
 
+TEST_F(PreloaderTest, AManifestIncludingItselfSeveralTimesStopsAtTheReadLimit)
+{
+    // Three includes of itself: 3^9 reads within the depth limit, without the read limit.
+    const std::string path = resources.getPath() + "/fan.xml";
+    const std::string include = "<include>" + path + "</include>";
+    manifest("fan.xml", object("class='Texture' name='t' required='true'") + include + include + include);
+    Preloader preloader("Default.png");
+    const std::string printed = load(preloader, path);
+    EXPECT_THAT(printed, HasSubstr(" ) read more than 1000 manifest files in one load. Aborting <include> directive."));
+    EXPECT_EQ(preloader.getTextureNames().size(), 1000u);
+    EXPECT_EQ(Preloader::s_manifestDepth, 0);
+    // Each top-level load has its own count.
+    load(preloader, path);
+    EXPECT_EQ(preloader.getTextureNames().size(), 2000u);
+}
+
 TEST_F(PreloaderTest, LoadingScreenStartsWithAnEmptyBar)
 {
     Preloader preloader("Default.png");
