@@ -22,6 +22,7 @@
 #include "game/world/World.h"
 #include "platform/SettingsStore.h"
 #include "playthrough/GamePlayer.h"
+#include "support/GLTestSanitizerOptions.h"
 #include "support/HeadlessGL.h"
 #include "support/TempDataDir.h"
 #include "support/UITestFixture.h"
