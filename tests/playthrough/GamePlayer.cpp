@@ -96,14 +96,24 @@ void GamePlayer::touch(const std::string& type, const Vector2f& pixels)
         stage->onTouchCancelled(e);
 }
 
-void GamePlayer::tapAt(const Vector2f& stagePoint)
+void GamePlayer::press(const Vector2f& stagePoint)
 {
     const Vector2f pixels = toPixels(stagePoint);
     ++m_touchId;
     m_lastTouch = pixels;
     touch(Event::TouchBegin, pixels);
+}
+
+void GamePlayer::lift()
+{
+    touch(Event::TouchEnd, m_lastTouch);
+}
+
+void GamePlayer::tapAt(const Vector2f& stagePoint)
+{
+    press(stagePoint);
     run(1);
-    touch(Event::TouchEnd, pixels);
+    lift();
     run(1);
 }
 

@@ -57,6 +57,9 @@ public:
     // (and no touch) when the object is missing or not drawn.
     bool tap(const std::string& path);
     void tapAt(const Weft::Vector2f& stagePoint);
+    // A finger put down, and lifted again, at a stage point, with no frame in between.
+    void press(const Weft::Vector2f& stagePoint);
+    void lift();
     // Frame-buffer pixels of a stage point, as the shell would report a touch there.
     Weft::Vector2f toPixels(const Weft::Vector2f& stagePoint) const;
 

@@ -2,7 +2,9 @@
 // the OpenGL ES renderer on Mesa's offscreen surface, silent audio and a temporary settings
 // folder; every step a touch at a named display object, frame by frame. A screenshot of each
 // screen goes to the playthrough folder of the build, one subfolder per renderer.
+#include "engine/display/SimpleButton.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/TextField.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "game/data/Universe.h"
@@ -11,12 +13,16 @@
 #include "game/flow/InteractionModeFrontEnd.h"
 #include "game/flow/InteractionModePlay.h"
 #include "game/flow/StageGVK.h"
+#include "game/ui/HUDGame.h"
 #include "game/world/Game.h"
 #include "game/world/PieceSet.h"
+#include "game/world/Trebuchet.h"
 #include "game/world/World.h"
+#include "platform/SettingsStore.h"
 #include "playthrough/GamePlayer.h"
 #include "support/HeadlessGL.h"
 #include "support/TempDataDir.h"
+#include "support/UITestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,15 +52,21 @@ const std::string kRegionPlacards = "frontEnd/regionScreenHost/regionScreen/plac
 const std::string kAreaScreen = "frontEnd/areaScreenHost/areaScreen/";
 const std::string kCastleInfoHost = kAreaScreen + "castleInfoHost";
 const std::string kCastleInfo = kCastleInfoHost + "/castleInfo/";
+const std::string kVictoryScreen = "hudGame/victoryScreenHost/victoryScreen";
 const std::string kEditor = "HUDEditing/";
 const std::string kToolBar = kEditor + "buttonDisplay/";
 const std::string kPalette = kEditor + "palette-host/palette/";
 
 // The longest wait for a screen to come to rest: every tween of the menus ends within a second.
 const int kSettleFrames = 60;
+// From the arming tap to the releasing one: a small stone thrown from there brings the first
+// castle down.
+const int kSwingFrames = 37;
+// The longest flight of a stone and fall of a castle.
+const int kShotFrames = 150;
 // A child's exit status when it cannot make its context.
 const int kNoContext = 77;
-// Set in the fresh process that runs one renderer's walk.
+// Set in the fresh process that plays through the ES 1 renderer.
 const char* const kChildVariable = "GRAVELKEEP_PLAYTHROUGH_CHILD";
 
 // The folder of one run's screenshots, emptied of an earlier run's.
@@ -151,6 +163,9 @@ void walkToTheFirstCastle(GamePlayer& player)
     Screenshot shot = player.shoot("main-menu");
     EXPECT_GT(shot.countColours(), 16u);
     EXPECT_GT(shot.likeness("mainMenu_bg.jpg"), 0.6);
+    // Without progress CONTINUE is dimmed.
+    const Vector2f continuePlace = player.find(kMainMenu + "continue")->localToGlobal(Vector2f(0, 0));
+    EXPECT_LT(shot.likeness("text_Continue_up.png", continuePlace), 0.2);
 
     tapAndSettle(player, kMainMenu + "newGame");
     EXPECT_EQ(frontEndState(player), FrontEnd::FS_GoForth);
@@ -193,6 +208,124 @@ void walkToTheFirstCastle(GamePlayer& player)
     shot = player.shoot("castle");
     EXPECT_GT(shot.countColours(), 16u);
     EXPECT_LT(shot.likeness(area.m_areaMapTextureName), 0.4);
+}
+
+// Where a finger lands on a layer of the world: the middle of what it draws.
+Vector2f onLayer(const char* layer)
+{
+    return WeftTest::centreOnStage(*Game::getInstance()->getLayer(layer));
+}
+
+// Shot after shot, each swung for the same time, until the castle's last character is dead;
+// then the victory screen with its medal.
+void playUntilTheCastleFalls(GamePlayer& player)
+{
+    InteractionModePlay& play = *player.stage().getInteractionModePlay();
+    const LevelInfo& castle = *player.stage().m_currentLevelBeingPlayed;
+    Trebuchet& trebuchet = *World::getInstance()->getTrebuchet();
+    HUDGame& hud = *play.getHUD();
+
+    // The first tap leaves the view of the castle for the trebuchet.
+    player.tapAt(onLayer("Pieces"));
+    player.run(kSettleFrames);
+    Screenshot shot = player.shoot("trebuchet");
+    EXPECT_GT(shot.countColours(), 16u);
+    EXPECT_GT(pictureShows(player, shot, "hudGame/panelGameHost/panelGame"), 0.6);
+
+    for (int shots = 1; !play.hasWon() && shots <= castle.m_shotsForBronze; ++shots)
+    {
+        ASSERT_EQ(trebuchet.m_state, Trebuchet::TREBUCHET_READY) << "shot " << shots;
+        const Vector2f machine = onLayer("Trebuchet");
+        player.press(machine);
+        player.run(1);
+        player.lift();
+        player.run(kSwingFrames - 1);
+        ASSERT_EQ(trebuchet.m_state, Trebuchet::TREBUCHET_SWINGING) << "shot " << shots;
+        player.press(machine);
+        player.run(1);
+        player.lift();
+        EXPECT_EQ(trebuchet.m_state, Trebuchet::TREBUCHET_RELEASED);
+        EXPECT_EQ(play.getShots(), shots);
+        if (shots == 1)
+        {
+            player.run(15);
+            shot = player.shoot("first-stone-in-flight");
+            EXPECT_GT(shot.countColours(), 16u);
+        }
+        if (!player.runUntil([&] { return play.hasWon(); }, kShotFrames))
+        {
+            // The stone has landed and the castle still stands: reload.
+            player.tapAt(onLayer("Trebuchet"));
+            player.run(kSettleFrames / 2);
+        }
+    }
+    ASSERT_TRUE(play.hasWon()) << "the castle stands after " << play.getShots() << " shots";
+    const Screenshot crushed = player.shoot("castle-crushed");
+
+    // Two seconds later the result is recorded and the victory screen fades in over the world.
+    HUDPanelContainer& victoryHost = *hud.getVictoryScreenHost();
+    ASSERT_TRUE(player.runUntil([&] { return victoryHost.isRestored(); }, 3 * kSettleFrames));
+    EXPECT_EQ(PlayerInfo::getInstance()->getMinShotsCrushed(&castle), play.getShots());
+    shot = player.shoot("victory");
+    const Sprite& victory = *hud.getVictoryScreen();
+    ASSERT_NE(victory.getTexture(), nullptr);
+    EXPECT_EQ(victory.getTexture()->getName(), "VictoryScreen_full.png");
+    const Sprite* medal = dynamic_cast<Sprite*>(player.find(kVictoryScreen + "/medal"));
+    ASSERT_NE(medal, nullptr);
+    EXPECT_TRUE(medal->isRenderable());
+    ASSERT_NE(medal->getTexture(), nullptr);
+    EXPECT_EQ(medal->getTexture()->getName(), play.getShots() <= castle.m_shotsForGold ? "medalGold_large.png"
+                                              : play.getShots() <= castle.m_shotsForSilver
+                                                  ? "medalSilver_large.png"
+                                                  : "medalBronze_large.png");
+    const TextField* text = dynamic_cast<TextField*>(player.find(kVictoryScreen + "/shotsCrushed"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_text, "CASTLE CRUSHED IN " + std::to_string(play.getShots()) +
+                                (play.getShots() == 1 ? " SHOT" : " SHOTS"));
+    const Vector2f size = victory.getTextureWindowSize();
+    EXPECT_GT(shot.changedFrom(crushed, victory.localToGlobal(victory.m_pivot), size * 0.8f), 0.6);
+}
+
+// The victory screen's continue: back to the area's map, the castle shown crushed with its medal.
+void continueToTheCrushedCastle(GamePlayer& player)
+{
+    StageGVK& stage = player.stage();
+    ASSERT_TRUE(player.tap(kVictoryScreen + "/continue"));
+    EXPECT_EQ(stage.getCurrentMode(), stage.getInteractionModeFrontEnd());
+    ASSERT_TRUE(player.runUntil([&] { return menusAtRest(player) && !stage.getGame(); }, 2 * kSettleFrames));
+    EXPECT_EQ(frontEndState(player), FrontEnd::FS_AreaScreen);
+    const Screenshot shot = player.shoot("area-castle-crushed");
+    const Sprite* icon = dynamic_cast<Sprite*>(player.find(kAreaScreen + "0"));
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->getTexture(), nullptr);
+    EXPECT_EQ(icon->getTexture()->getName(), "campaignMap_castleCrushed.png");
+    EXPECT_NE(player.find(kAreaScreen + "0/medal"), nullptr);
+    const Vector2f where = icon->localToGlobal(icon->m_pivot);
+    EXPECT_GT(shot.likeness("campaignMap_castleCrushed.png", where, icon->m_scale.x), 0.35);
+    EXPECT_LT(shot.likeness("campaignMap_castle.png", where, icon->m_scale.x), 0.2);
+}
+
+// After a fresh start on the same settings the main menu offers CONTINUE first, and it leads to
+// the continents.
+void findContinueAfterAFreshStart(GamePlayer& player)
+{
+    ASSERT_TRUE(player.boot());
+    ASSERT_TRUE(player.runUntil([&] { return menusAtRest(player); }, kSettleFrames));
+    const Screenshot shot = player.shoot("main-menu-with-progress");
+    EXPECT_GT(shot.likeness("mainMenu_bg.jpg"), 0.6);
+    const SimpleButton* continueButton = dynamic_cast<SimpleButton*>(player.find(kMainMenu + "continue"));
+    const DisplayObject* newGame = player.find(kMainMenu + "newGame");
+    ASSERT_NE(continueButton, nullptr);
+    ASSERT_NE(newGame, nullptr);
+    EXPECT_TRUE(continueButton->isEnabled());
+    EXPECT_LT(continueButton->m_position.y, newGame->m_position.y);
+    EXPECT_GT(pictureShows(player, shot, kMainMenu + "continue/out"), 0.6);
+
+    tapAndSettle(player, kMainMenu + "continue");
+    EXPECT_EQ(frontEndState(player), FrontEnd::FS_ContinentScreen);
+    EXPECT_GT(player.shoot("continents-again").likeness("ContinentScreen.jpg"), 0.6);
+    tapAndSettle(player, "frontEnd/continentScreenHost/continentScreen/back");
+    EXPECT_EQ(frontEndState(player), FrontEnd::FS_MainMenu);
 }
 
 // A tab of the palette and an item on its page.
@@ -249,35 +382,45 @@ void buildACastleInTheEditor(GamePlayer& player)
     EXPECT_FALSE(Screenshot::alike(shot.rgbAt(onScreen(board)), empty.rgbAt(onScreen(board))));
 }
 
-class PlaythroughTest : public ::testing::Test
+// The whole game once, through one renderer: from the first start to the crushed first castle,
+// a fresh start on the same settings, and the editor.
+void playTheGame(const std::string& rendererClass, const std::string& run)
 {
-protected:
-    void SetUp() override
+    WeftTest::TempDataDir data;
+    const std::string folder = freshShotFolder(run);
+    int nextShot = 1;
     {
-        if (!WeftTest::HeadlessGL::ensure(2, HeadlessTablet::kWidth, HeadlessTablet::kHeight))
-            GTEST_SKIP() << "no headless OpenGL ES 2 context on this machine";
+        GamePlayer player(rendererClass, folder);
+        walkToTheFirstCastle(player);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        playUntilTheCastleFalls(player);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        continueToTheCrushedCastle(player);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        nextShot = player.nextShot();
     }
-
-    WeftTest::TempDataDir m_data;
-};
-
-TEST_F(PlaythroughTest, FromTheBootThroughTheMenusToACastle)
-{
-    GamePlayer player("RendererGLES2", freshShotFolder("es2"));
-    walkToTheFirstCastle(player);
-}
-
-TEST_F(PlaythroughTest, BuildsACastleInTheEditor)
-{
-    GamePlayer player("RendererGLES2", freshShotFolder("es2-editor"));
-    ASSERT_TRUE(player.boot());
-    ASSERT_TRUE(player.runUntil([&] { return menusAtRest(player); }, kSettleFrames));
+    // Nothing that was not written out survives the quit.
+    Platform::SettingsStore::getInstance().reset();
+    GamePlayer player(rendererClass, folder, nextShot);
+    findContinueAfterAFreshStart(player);
+    if (::testing::Test::HasFatalFailure())
+        return;
     buildACastleInTheEditor(player);
 }
 
-// This process may hold the OpenGL ES 2 context already (one context per process): the walk
+TEST(Playthrough, TheWholeGameOnOpenGLES2)
+{
+    if (!WeftTest::HeadlessGL::ensure(2, HeadlessTablet::kWidth, HeadlessTablet::kHeight))
+        GTEST_SKIP() << "no headless OpenGL ES 2 context on this machine";
+    playTheGame("RendererGLES2", "es2");
+}
+
+// This process may hold the OpenGL ES 2 context already (one context per process): the game
 // through the ES 1 renderer runs in a fresh copy of this executable.
-TEST(PlaythroughES1, FromTheBootThroughTheMenusToACastle)
+TEST(Playthrough, TheWholeGameOnOpenGLES1)
 {
     const std::string self = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
                              std::string(".") +
@@ -286,9 +429,7 @@ TEST(PlaythroughES1, FromTheBootThroughTheMenusToACastle)
     {
         if (!WeftTest::HeadlessGL::ensure(1, HeadlessTablet::kWidth, HeadlessTablet::kHeight))
             std::_Exit(kNoContext);
-        WeftTest::TempDataDir data;
-        GamePlayer player("RendererGLES1", freshShotFolder("es1"));
-        walkToTheFirstCastle(player);
+        playTheGame("RendererGLES1", "es1");
         return;
     }
     std::fflush(stdout);
@@ -304,10 +445,10 @@ TEST(PlaythroughES1, FromTheBootThroughTheMenusToACastle)
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR)
     {}
-    ASSERT_TRUE(WIFEXITED(status)) << "the ES 1 walk was killed by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status)) << "the ES 1 run was killed by signal " << WTERMSIG(status);
     if (WEXITSTATUS(status) == kNoContext)
         GTEST_SKIP() << "no headless OpenGL ES 1 context on this machine";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the ES 1 walk failed (its output is above)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the ES 1 run failed (its output is above)";
 }
 
 } // namespace

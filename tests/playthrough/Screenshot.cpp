@@ -104,14 +104,14 @@ size_t Screenshot::countColours() const
     return colours.size();
 }
 
-double Screenshot::likeness(const std::string& pictureName, const Weft::Vector2f& centre) const
+double Screenshot::likeness(const std::string& pictureName, const Weft::Vector2f& centre, float scale) const
 {
     Bake::Image picture;
     if (!Bake::readImage(Weft::Platform::getResourcePath(pictureName), picture) || picture.width <= 0 ||
         picture.height <= 0)
         return -1.0;
-    const int left = int(std::lround(centre.x + m_width * 0.5f - picture.width * 0.5f));
-    const int top = int(std::lround(centre.y + m_height * 0.5f - picture.height * 0.5f));
+    const float left = centre.x + m_width * 0.5f - picture.width * 0.5f * scale;
+    const float top = centre.y + m_height * 0.5f - picture.height * 0.5f * scale;
     int compared = 0;
     int matching = 0;
     for (int j = 0; j < kSamplesDown; ++j)
@@ -120,8 +120,8 @@ double Screenshot::likeness(const std::string& pictureName, const Weft::Vector2f
             const int px = (2 * i + 1) * picture.width / (2 * kSamplesAcross);
             const int py = (2 * j + 1) * picture.height / (2 * kSamplesDown);
             const uint8_t* p = &picture.rgba[(size_t(py) * picture.width + px) * 4];
-            const int sx = left + px;
-            const int sy = top + py;
+            const int sx = int(std::floor(left + (px + 0.5f) * scale));
+            const int sy = int(std::floor(top + (py + 0.5f) * scale));
             if (p[3] != 255 || sx < 0 || sy < 0 || sx >= m_width || sy >= m_height)
                 continue;
             const uint32_t seen = rgb(sx, sy);
@@ -132,6 +132,21 @@ double Screenshot::likeness(const std::string& pictureName, const Weft::Vector2f
                 ++matching;
         }
     return compared ? double(matching) / compared : 0.0;
+}
+
+double Screenshot::changedFrom(const Screenshot& before, const Weft::Vector2f& centre,
+                               const Weft::Vector2f& size) const
+{
+    int changed = 0;
+    for (int j = 0; j < kSamplesDown; ++j)
+        for (int i = 0; i < kSamplesAcross; ++i)
+        {
+            const Weft::Vector2f p(centre.x + size.x * ((i + 0.5f) / kSamplesAcross - 0.5f),
+                                   centre.y + size.y * ((j + 0.5f) / kSamplesDown - 0.5f));
+            if (!alike(rgbAt(p), before.rgbAt(p)))
+                ++changed;
+        }
+    return double(changed) / (kSamplesAcross * kSamplesDown);
 }
 
 } // namespace Playthrough

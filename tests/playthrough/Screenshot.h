@@ -28,11 +28,15 @@ public:
 
     // Distinct colours over a grid of samples: a blank or one-colour frame has one or two.
     size_t countColours() const;
-    // The share of sampled opaque pixels of a bundle picture, drawn unscaled with its centre at
+    // The share of sampled opaque pixels of a bundle picture, drawn at scale with its centre at
     // centre (stage units, origin at the screen's centre, y down), that show on screen within a
     // small tolerance. -1 when the picture cannot be read.
-    double likeness(const std::string& pictureName,
-                    const Weft::Vector2f& centre = Weft::Vector2f(0, 0)) const;
+    double likeness(const std::string& pictureName, const Weft::Vector2f& centre = Weft::Vector2f(0, 0),
+                    float scale = 1.0f) const;
+    // The share of samples inside a stage rectangle whose colour differs from the same pixel of
+    // another screenshot.
+    double changedFrom(const Screenshot& before, const Weft::Vector2f& centre,
+                       const Weft::Vector2f& size) const;
 
 private:
     int m_width = 0;
