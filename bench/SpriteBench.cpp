@@ -68,6 +68,14 @@ void placeOf(int i, int n, float& x, float& y)
     y = (float(i / columns) + 0.5f) * step - kSurface / 2.0f;
 }
 
+// The timed frames go through here, out of line, so that an instruction profiler can be pointed
+// at them alone (the first frame, which compiles the shaders' draw code, does not).
+template <class Frame>
+__attribute__((noinline)) void timedFrame(Frame& frame)
+{
+    frame();
+}
+
 void countGLCalls(benchmark::State& state, uint64_t before, int n)
 {
     state.counters["gl_calls_per_sprite"] =
@@ -116,7 +124,7 @@ void BM_SpriteSubmit(benchmark::State& state)
         const uint64_t before = WeftBench::CallCounter::glCalls();
         for (auto _ : state)
         {
-            frame();
+            timedFrame(frame);
             state.PauseTiming();
             glFinish();
             state.ResumeTiming();
@@ -260,7 +268,7 @@ void BM_ReferenceOneDrawPerQuad(benchmark::State& state)
     const uint64_t before = WeftBench::CallCounter::glCalls();
     for (auto _ : state)
     {
-        frame();
+        timedFrame(frame);
         state.PauseTiming();
         glFinish();
         state.ResumeTiming();
@@ -315,7 +323,7 @@ void BM_ReferenceOneBatchedDraw(benchmark::State& state)
     const uint64_t before = WeftBench::CallCounter::glCalls();
     for (auto _ : state)
     {
-        frame();
+        timedFrame(frame);
         state.PauseTiming();
         glFinish();
         state.ResumeTiming();

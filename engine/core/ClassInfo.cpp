@@ -7,6 +7,8 @@
 namespace Weft
 {
 
+uint64_t ClassInfo::s_nDeclarations = 0;
+
 ClassInfo::ClassInfo(const char* name, ClassInfo* parent) : m_name(name), m_pParent(parent)
 {
 }
@@ -14,6 +16,7 @@ ClassInfo::ClassInfo(const char* name, ClassInfo* parent) : m_name(name), m_pPar
 void ClassInfo::addProperty(PropertyAbstract* declaration)
 {
     m_properties.push_back(declaration);
+    ++s_nDeclarations;
 }
 
 PropertyAbstract* ClassInfo::findProperty(const std::string& memberName) const
@@ -62,6 +65,7 @@ void ClassInfo::applyDefaultsToStorage(void* storage) const
 void ClassInfo::addAccessor(const std::string& name, SimpleAccessorAbstract* accessor)
 {
     m_accessors[name] = accessor;
+    ++s_nDeclarations;
 }
 
 SimpleAccessorAbstract* ClassInfo::findAccessor(const std::string& name) const

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,7 +40,13 @@ public:
 
     bool isA(const ClassInfo* other) const;
 
+    // Grows with every declaration and accessor added to any class: what was found by name
+    // before is still what would be found while it stays the same.
+    static uint64_t getDeclarationCount() { return s_nDeclarations; }
+
 private:
+    static uint64_t s_nDeclarations;
+
     std::string m_name;
     std::vector<PropertyAbstract*> m_properties;
     std::map<std::string, SimpleAccessorAbstract*> m_accessors;

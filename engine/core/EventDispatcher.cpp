@@ -1,10 +1,9 @@
 #include "engine/core/EventDispatcher.h"
 
 #include "engine/core/Property.h"
+#include "engine/core/SameText.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 namespace Weft
 {
@@ -184,39 +183,6 @@ void EventDispatcher::purgeDeadListeners()
                list.end());
 }
 
-namespace
-{
-// Type texts compared as std::string compares them, with the usual short texts (4 to 16 bytes)
-// compared by two overlapping loads instead of a call.
-inline __attribute__((always_inline)) bool sameType(const std::string& a, const std::string& b)
-{
-    const size_t n = a.size();
-    if (n != b.size())
-        return false;
-    const char* p = a.data();
-    const char* q = b.data();
-    if (n >= 8 && n <= 16)
-    {
-        uint64_t p0, p1, q0, q1;
-        std::memcpy(&p0, p, 8);
-        std::memcpy(&p1, p + n - 8, 8);
-        std::memcpy(&q0, q, 8);
-        std::memcpy(&q1, q + n - 8, 8);
-        return p0 == q0 && p1 == q1;
-    }
-    if (n >= 4 && n < 8)
-    {
-        uint32_t p0, p1, q0, q1;
-        std::memcpy(&p0, p, 4);
-        std::memcpy(&p1, p + n - 4, 4);
-        std::memcpy(&q0, q, 4);
-        std::memcpy(&q1, q + n - 4, 4);
-        return p0 == q0 && p1 == q1;
-    }
-    return std::memcmp(p, q, n) == 0;
-}
-} // namespace
-
 void EventDispatcher::dispatchEvent(Event& event)
 {
     if (!m_pLists)
@@ -256,7 +222,7 @@ void EventDispatcher::dispatchEvent(Event& event)
     const std::string& type = event.m_type;
     for (const WeakEntry& entry : lists->weak)
     {
-        if (!sameType(entry.type, type))
+        if (!sameText(entry.type, type))
             continue;
         CallbackFunctionAbstract* callback = entry.callback.get();
         if (!callback)
@@ -265,7 +231,7 @@ void EventDispatcher::dispatchEvent(Event& event)
         callback->invoke(event);
     }
     for (const RetainedEntry& entry : lists->retained)
-        if (sameType(entry.type, type))
+        if (sameText(entry.type, type))
             entry.callback->invoke(event);
 }
 

@@ -50,8 +50,10 @@ void Matrix4<T>::makeRotation(T out[16], const Vector3<T>& axis, T radians)
             x = y = z = 0;
         }
     }
-    const T s = static_cast<T>(std::sin(static_cast<double>(radians)));
-    const T c = static_cast<T>(std::cos(static_cast<double>(radians)));
+    // sin and cos of a zero angle (either sign) are that zero and 1: most objects are not turned.
+    const bool zero = radians == T(0);
+    const T s = zero ? radians : static_cast<T>(std::sin(static_cast<double>(radians)));
+    const T c = zero ? T(1) : static_cast<T>(std::cos(static_cast<double>(radians)));
     const T u = T(1) - c;
     for (int i = 0; i < 16; ++i)
         out[i] = 0;

@@ -216,7 +216,9 @@ public:
     explicit SimpleAccessorClassSpecific(Getter getter) : m_getter(getter) {}
     T getValue(Object* object) const override
     {
-        C* typed = dynamic_cast<C*>(object);
+        // An object whose own descriptor is C's is a C: no search through the class hierarchy.
+        C* typed = object && object->getClassInfo() == C::getClassInfoStatic() ? static_cast<C*>(object)
+                                                                              : dynamic_cast<C*>(object);
         return typed ? (typed->*m_getter)() : T();
     }
 

@@ -155,6 +155,12 @@ Color Color::lerp(Color other, float t) const
 
 Color Color::operator*(Color other) const
 {
+    // Modulating with white gives the other colour exactly (a channel times 255 / 255 is 1.0f
+    // times itself): the common case of drawing, worked out without the arithmetic.
+    if (other.value == 0xFFFFFFFFu)
+        return *this;
+    if (value == 0xFFFFFFFFu)
+        return other;
     return perChannel(value, other.value, [](uint32_t a, uint32_t b) {
         const float product = (b / 255.0f) * (a / 255.0f);
         return toChannel(double(product) * 255.0);

@@ -49,16 +49,15 @@ void RendererGLES2::VertexStructureGLES2::bindAttributeLocations(ShaderProgram* 
 
 void RendererGLES2::VertexStructureGLES2::apply(const void* base)
 {
-    // An array left enabled by a longer structure would still be read by every draw, from
-    // memory that may be gone.
-    uint32_t& enabled = *m_pEnabledAttributes;
-    for (uint32_t i = 0; i < kMaxTrackedAttributes; ++i)
-        if (enabled & (1u << i))
-            glDisableVertexAttribArray(i);
+    uint32_t wanted = 0;
     for (size_t i = 0; i < m_attributes.size() && i < kMaxTrackedAttributes; ++i)
-        if (!(enabled & (1u << i)))
-            glDisableVertexAttribArray(static_cast<GLuint>(i));
-    enabled = 0;
+        if (m_attributes[i].m_usage != VU_None)
+            wanted |= 1u << i;
+    // An array left enabled by a longer structure would still be read by every draw, from
+    // memory that may be gone: every enabled array this structure does not use is disabled.
+    uint32_t& enabled = *m_pEnabledAttributes;
+    for (uint32_t stale = enabled & ~wanted; stale != 0; stale &= stale - 1)
+        glDisableVertexAttribArray(static_cast<GLuint>(__builtin_ctz(stale)));
 
     const GLsizei stride = getStride();
     uintptr_t offset = 0;
@@ -68,14 +67,15 @@ void RendererGLES2::VertexStructureGLES2::apply(const void* base)
         if (attribute.m_usage != VU_None && i < kMaxTrackedAttributes)
         {
             const GLuint index = static_cast<GLuint>(i);
-            glEnableVertexAttribArray(index);
+            if (!(enabled & (1u << i)))
+                glEnableVertexAttribArray(index);
             glVertexAttribPointer(index, attribute.m_nComponents, glComponentType(attribute.m_type), GL_FALSE,
                                   stride,
                                   reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(base) + offset));
-            enabled |= 1u << i;
         }
         offset += static_cast<uintptr_t>(attribute.m_nComponents * getComponentSize(attribute.m_type));
     }
+    enabled = wanted;
 }
 
 // RendererGLES2 -----------------------------------------------------------------------------

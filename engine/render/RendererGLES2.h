@@ -31,8 +31,8 @@ public:
 
         // Binds every attribute name to its index (before linking).
         void bindAttributeLocations(ShaderProgram* program) override;
-        // Disables every array enabled before (by this structure or another one), then enables
-        // and points this structure's own.
+        // Disables every array enabled before (by this structure or another one) that this one
+        // does not use, then enables (when not enabled already) and points this structure's own.
         void apply(const void* base) override;
         using VertexStructure::apply;
 

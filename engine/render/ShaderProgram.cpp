@@ -15,6 +15,12 @@ ShaderProgram::ShaderProgram(const std::string& name) : Object(name, true) {}
 
 ShaderProgram::~ShaderProgram() = default;
 
+void ShaderProgram::changeUniformLayout() const
+{
+    static uint64_t s_nLayouts = 0;
+    m_uniformLayout = ++s_nLayouts;
+}
+
 bool ShaderProgram::isLinked() const
 {
     return false;

@@ -66,7 +66,17 @@ public:
 
     std::vector<SmartPtr<ShaderUniformUpdater>> m_uniformUpdaters;
 
+protected:
+    // Called whenever uniform locations may have changed (a link): uniform updaters look their
+    // location up again. Each call gives a value never given before in this run.
+    void changeUniformLayout() const;
+
 private:
+    template <class T>
+    friend class ShaderUniformUpdaterConcrete;
+    // 0 until the first change: locations are not remembered for such a program.
+    mutable uint64_t m_uniformLayout = 0;
+
     // The registry's new updater of that class, appended and bound to the accessor; nothing when
     // the class cannot be made.
     void bindUniformToAccessorOfClass(const char* updaterClass, const std::string& uniformName,

@@ -1,10 +1,12 @@
 #include "engine/render/ShaderProgramGL.h"
 
 #include "engine/core/Property.h"
+#include "engine/core/SameText.h"
 
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <vector>
 
@@ -30,8 +32,26 @@ ShaderProgramGL::ShaderProgramGL(Shader* vertexShader, Shader* fragmentShader, c
     attachShader(fragmentShader);
 }
 
+namespace
+{
+// The program GL sends glUniform calls to: the one last made current through use().
+ShaderProgramGL* s_pProgramInUse = nullptr;
+// Locations from 0 below this are tracked for change-only uploads.
+const int32_t kTrackedLocations = 256;
+enum UniformKind : uint32_t
+{
+    UK_Float = 1,
+    UK_Vector2,
+    UK_Vector3,
+    UK_Vector4,
+    UK_Matrix4,
+};
+} // namespace
+
 ShaderProgramGL::~ShaderProgramGL()
 {
+    if (s_pProgramInUse == this)
+        s_pProgramInUse = nullptr;
     while (!m_shaders.empty())
         m_shaders.pop_back();
     if (m_program != 0)
@@ -90,8 +110,17 @@ void ShaderProgramGL::bindAttributeLocation(uint32_t index, const std::string& n
     glBindAttribLocation(m_program, index, name.c_str());
 }
 
+void ShaderProgramGL::forgetUniforms() const
+{
+    m_uniformLocations.clear();
+    m_uniformLocationsProgram = m_program;
+    m_sentUniforms.clear();
+    changeUniformLayout();
+}
+
 bool ShaderProgramGL::link()
 {
+    forgetUniforms();
     glLinkProgram(m_program);
     appendLog("Program linking had log: ");
     GLint status = 0;
@@ -129,43 +158,87 @@ std::string ShaderProgramGL::getLog(bool clear)
 
 int32_t ShaderProgramGL::getUniformLocation(const std::string& name) const
 {
-    return glGetUniformLocation(m_program, name.c_str());
+    // An unlinked program asks GL every time (GL reports the error every time).
+    if (!m_isLinked)
+        return glGetUniformLocation(m_program, name.c_str());
+    if (m_uniformLocationsProgram != m_program)
+        forgetUniforms();
+    for (const auto& known : m_uniformLocations)
+        if (sameText(known.first, name))
+            return known.second;
+    const int32_t location = glGetUniformLocation(m_program, name.c_str());
+    m_uniformLocations.emplace_back(name, location);
+    return location;
+}
+
+template <uint32_t Count>
+bool ShaderProgramGL::isAlreadySent(int32_t location, uint32_t kind, const float* values)
+{
+    ShaderProgramGL* receiver = s_pProgramInUse;
+    if (!receiver || !receiver->m_isLinked || uint32_t(location) >= uint32_t(kTrackedLocations))
+        return false;
+    std::vector<SentUniform>& sent = receiver->m_sentUniforms;
+    if (sent.size() <= size_t(location) || receiver->m_uniformLocationsProgram != receiver->m_program)
+    {
+        if (receiver->m_uniformLocationsProgram != receiver->m_program)
+            receiver->forgetUniforms();
+        if (sent.size() <= size_t(location))
+            sent.resize(size_t(location) + 1);
+    }
+    SentUniform& entry = sent[size_t(location)];
+    // Compared as bits: a value GL holds is only the same value when every bit is.
+    if (entry.kind == kind && std::memcmp(entry.values, values, Count * sizeof(float)) == 0)
+        return true;
+    entry.kind = kind;
+    std::memcpy(entry.values, values, Count * sizeof(float));
+    return false;
 }
 
 void ShaderProgramGL::setUniform(int32_t location, float value)
 {
-    glUniform1f(location, value);
+    if (!isAlreadySent<1>(location, UK_Float, &value))
+        glUniform1f(location, value);
 }
 
 void ShaderProgramGL::setUniform(int32_t location, Color value)
 {
-    glUniform4f(location, static_cast<float>(value.r()) / 255.0f, static_cast<float>(value.g()) / 255.0f,
-                static_cast<float>(value.b()) / 255.0f, static_cast<float>(value.a()) / 255.0f);
+    const float channels[4] = {static_cast<float>(value.r()) / 255.0f, static_cast<float>(value.g()) / 255.0f,
+                               static_cast<float>(value.b()) / 255.0f, static_cast<float>(value.a()) / 255.0f};
+    if (!isAlreadySent<4>(location, UK_Vector4, channels))
+        glUniform4f(location, channels[0], channels[1], channels[2], channels[3]);
 }
 
 void ShaderProgramGL::setUniform(int32_t location, const Vector2f& value)
 {
-    glUniform2f(location, value.x, value.y);
+    const float components[2] = {value.x, value.y};
+    if (!isAlreadySent<2>(location, UK_Vector2, components))
+        glUniform2f(location, value.x, value.y);
 }
 
 void ShaderProgramGL::setUniform(int32_t location, const Vector3f& value)
 {
-    glUniform3f(location, value.x, value.y, value.z);
+    const float components[3] = {value.x, value.y, value.z};
+    if (!isAlreadySent<3>(location, UK_Vector3, components))
+        glUniform3f(location, value.x, value.y, value.z);
 }
 
 void ShaderProgramGL::setUniform(int32_t location, const Vector4f& value)
 {
-    glUniform4f(location, value.x, value.y, value.z, value.w);
+    const float components[4] = {value.x, value.y, value.z, value.w};
+    if (!isAlreadySent<4>(location, UK_Vector4, components))
+        glUniform4f(location, value.x, value.y, value.z, value.w);
 }
 
 void ShaderProgramGL::setUniform(int32_t location, const Matrix4f& value)
 {
-    glUniformMatrix4fv(location, 1, GL_FALSE, value.m);
+    if (!isAlreadySent<16>(location, UK_Matrix4, value.m))
+        glUniformMatrix4fv(location, 1, GL_FALSE, value.m);
 }
 
 bool ShaderProgramGL::use()
 {
     glUseProgram(m_program);
+    s_pProgramInUse = this;
     return true;
 }
 

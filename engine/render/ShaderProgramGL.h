@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Weft
@@ -51,6 +52,27 @@ public:
     std::string m_log;
     uint32_t m_program = 0;
     bool m_isLinked = false;
+
+private:
+    // What GL holds for one uniform location of this program, as sent through setUniform.
+    struct SentUniform
+    {
+        uint32_t kind = 0; // 0: nothing known
+        float values[16];
+    };
+
+    // True when the program that receives uniforms now (the one last made current through use)
+    // already holds exactly these values at location; otherwise records them as sent. Only
+    // linked programs and locations from 0 up are tracked.
+    template <uint32_t Count>
+    static bool isAlreadySent(int32_t location, uint32_t kind, const float* values);
+    // Forgets the locations and sent values (linking resets both in GL).
+    void forgetUniforms() const;
+
+    // Uniform locations by name, looked up in GL once per link of this GL program.
+    mutable std::vector<std::pair<std::string, int32_t>> m_uniformLocations;
+    mutable uint32_t m_uniformLocationsProgram = 0;
+    mutable std::vector<SentUniform> m_sentUniforms;
 };
 
 } // namespace Weft

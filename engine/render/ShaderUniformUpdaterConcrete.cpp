@@ -3,6 +3,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Matrix4.h"
 #include "engine/core/Property.h"
+#include "engine/core/SameText.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/core/Vector4.h"
@@ -70,22 +71,23 @@ template <class T> std::string ShaderUniformUpdaterConcrete<T>::factoryName()
     return std::string(kClassName) + typeWord();
 }
 
-template <class T> bool ShaderUniformUpdaterConcrete<T>::fetchValue(T& value) const
+template <class T> bool ShaderUniformUpdaterConcrete<T>::findSource(Object* object) const
 {
-    Object* object = m_pBoundObject.get();
     const ClassInfo* info = object->getClassInfo();
-    if (m_isObjectMemberProperty)
-    {
-        const auto* declaration = dynamic_cast<const Property<T>*>(info->findProperty(m_objectMemberName));
-        if (!declaration)
-            return false;
-        value = declaration->member(object);
+    if (m_pFound && info == m_pFoundInClass && m_isObjectMemberProperty == m_foundAsProperty &&
+        m_foundAtDeclarationCount == ClassInfo::getDeclarationCount() && sameText(m_objectMemberName, m_foundName))
         return true;
-    }
-    const auto* accessor = dynamic_cast<const SimpleAccessor<T>*>(info->findAccessor(m_objectMemberName));
-    if (!accessor)
+    // Only what was found is kept: a name that found nothing is looked up again next time.
+    if (m_isObjectMemberProperty)
+        m_pFound = dynamic_cast<const Property<T>*>(info->findProperty(m_objectMemberName));
+    else
+        m_pFound = dynamic_cast<const SimpleAccessor<T>*>(info->findAccessor(m_objectMemberName));
+    if (!m_pFound)
         return false;
-    value = accessor->getValue(object);
+    m_pFoundInClass = info;
+    m_foundAsProperty = m_isObjectMemberProperty;
+    m_foundAtDeclarationCount = ClassInfo::getDeclarationCount();
+    m_foundName = m_objectMemberName;
     return true;
 }
 
@@ -93,10 +95,23 @@ template <class T> void ShaderUniformUpdaterConcrete<T>::update(ShaderProgram* p
 {
     if (!program || !isBound())
         return;
-    const int32_t location = program->getUniformLocation(m_uniformName);
-    T value{};
-    if (fetchValue(value))
-        program->setUniform(location, value);
+    // The location is asked for once per program layout (a program that never linked is asked
+    // every time).
+    if (program != m_pLocatedIn || program->m_uniformLayout != m_locatedInLayout || program->m_uniformLayout == 0 ||
+        !sameText(m_uniformName, m_locatedName))
+    {
+        m_location = program->getUniformLocation(m_uniformName);
+        m_pLocatedIn = program;
+        m_locatedInLayout = program->m_uniformLayout;
+        m_locatedName = m_uniformName;
+    }
+    Object* object = m_pBoundObject.get();
+    if (!findSource(object))
+        return;
+    if (m_foundAsProperty)
+        program->setUniform(m_location, static_cast<const Property<T>*>(m_pFound)->member(object));
+    else
+        program->setUniform(m_location, static_cast<const SimpleAccessor<T>*>(m_pFound)->getValue(object));
 }
 
 template class ShaderUniformUpdaterConcrete<float>;

@@ -4,6 +4,7 @@
 // followed by the type word: "float", "Color", "Vector2f", "Vector3f", "Vector4f", "Matrix4f".
 #include "engine/render/ShaderUniformUpdater.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Weft
@@ -24,8 +25,21 @@ public:
     static const char* typeWord();
 
 private:
-    // The value of the bound member or accessor; false when there is none of type T.
-    bool fetchValue(T& value) const;
+    // Finds the bound member or accessor of type T in the object's class; false when there is none.
+    bool findSource(Object* object) const;
+
+    // The declaration or accessor found last, for the class, name and kind it was looked up by;
+    // looked up again when any of them (or any class's declarations) changed.
+    mutable const ClassInfo* m_pFoundInClass = nullptr;
+    mutable std::string m_foundName;
+    mutable bool m_foundAsProperty = false;
+    mutable uint64_t m_foundAtDeclarationCount = 0;
+    mutable const void* m_pFound = nullptr;
+    // The uniform's location in the program it was looked up in, for that program's layout.
+    const ShaderProgram* m_pLocatedIn = nullptr;
+    uint64_t m_locatedInLayout = 0;
+    std::string m_locatedName;
+    int32_t m_location = -1;
 };
 
 } // namespace Weft

@@ -8,7 +8,9 @@
 #include "game/data/PlayerInfo.h"
 #include "game/data/Tuning.h"
 #include "game/data/Universe.h"
+#include "game/flow/InteractionModePlay.h"
 #include "game/flow/StageGVK.h"
+#include "game/ui/HUDGame.h"
 #include "game/ui/ScreenKit.h"
 #include "game/world/Game.h"
 #include "game/world/StoneType.h"
@@ -377,12 +379,19 @@ void RankScreen::equipSkin(int skin)
     const int chosen = skin == player->getCurrentSkin() ? 0 : skin;
     player->setCurrentSkin(chosen);
     // The castle on show wears it at once; the next castle reads it from the progress.
-    if (const StageGVK* stage = StageGVK::getInstance())
+    if (StageGVK* stage = StageGVK::getInstance())
     {
         const Game* game = stage->getGame();
         const World* world = game ? game->getWorld() : nullptr;
         if (Trebuchet* trebuchet = world ? world->getTrebuchet() : nullptr)
             trebuchet->applySkin(chosen);
+        // The play HUD's palette shows the stones in the skin's pictures.
+        const InteractionModePlay* play = stage->getInteractionModePlay();
+        const HUDGame* hud = play ? play->getHUD() : nullptr;
+        const HUDPanelGame* panel = hud ? hud->getPanelGame() : nullptr;
+        const AmmoSelector* selector = panel ? panel->getAmmoSelector() : nullptr;
+        if (AmmoPalette* palette = selector ? selector->getPalette() : nullptr)
+            palette->updateSkinIcons(chosen);
     }
     redrawCards();
 }

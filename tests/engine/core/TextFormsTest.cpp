@@ -224,6 +224,28 @@ TEST(ColorArithmetic, ChannelRules)
     EXPECT_EQ(Color::fromChannels(127, 64, 64, 64), c * 0.5f);
 }
 
+// Modulating with white is worked out without the arithmetic: it must give what the channel
+// formula gives, for every channel value in every channel, with white on either side.
+TEST(ColorArithmetic, ModulatingWithWhiteGivesTheFormulasColour)
+{
+    const auto formula = [](uint32_t a, uint32_t b) {
+        const float product = (b / 255.0f) * (a / 255.0f);
+        const double scaled = double(product) * 255.0;
+        return scaled <= 0.0 ? 0u : scaled >= 255.0 ? 255u : uint32_t(scaled);
+    };
+    const Color white(0xFFFFFFFFu);
+    for (uint32_t v = 0; v < 256; ++v)
+        for (int shift = 0; shift < 32; shift += 8)
+        {
+            const Color c((0x80u << ((shift + 8) % 32)) | (v << shift));
+            uint32_t expected = 0;
+            for (int k = 0; k < 32; k += 8)
+                expected |= formula((c.value >> k) & 0xff, 255) << k;
+            EXPECT_EQ((c * white).value, expected) << std::hex << c.value;
+            EXPECT_EQ((white * c).value, expected) << std::hex << c.value;
+        }
+}
+
 TEST(ColorText, RoundTripsAsHex)
 {
     Color c;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace Weft;
 
@@ -146,6 +147,92 @@ TEST(MatrixStack, PopNeverRemovesTheLastMatrix)
     stack.pop();
     EXPECT_EQ(stack.getDepth(), 1u);
     EXPECT_EQ(stack.top()[12], 8.0f);
+}
+
+// translate, scale and rotate must leave every element bit for bit as the full product
+// top × M does: over tops with zeros of both signs, fractions, large and tiny values, a chain of
+// steps as a display list makes them, with angles of every quarter and in between. (Finite
+// values only: with an infinity, 0 × ∞ makes the full product NaN where it has a zero term.)
+TEST(MatrixStack, TransformStepsGiveTheFullProductBitForBit)
+{
+    const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, -3.75f, 1e-7f, -2e5f, 1.0f / 3.0f, 640.0f, -1e-42f};
+    const auto sameBits = [](const Matrix4f& a, const Matrix4f& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; };
+    for (int seed = 0; seed < 40; ++seed)
+    {
+        MatrixStack stack;
+        Matrix4f expected;
+        for (int i = 0; i < 16; ++i)
+            expected.m[i] = stack.top().m[i] = values[size_t(seed * 7 + i * 3) % (sizeof values / sizeof *values)];
+        const float angles[] = {0.0f, -0.0f, 90.0f, -90.0f, 180.0f, 33.3f, -1e-3f, 720.5f};
+        for (int step = 0; step < 12; ++step)
+        {
+            Matrix4f m;
+            const float a = values[size_t(seed + step) % (sizeof values / sizeof *values)];
+            const float b = values[size_t(seed * 3 + step * 5) % (sizeof values / sizeof *values)];
+            switch (step % 3)
+            {
+            case 0:
+                stack.translate(a, b, step % 2 ? 0.0f : a);
+                m[12] = a;
+                m[13] = b;
+                m[14] = step % 2 ? 0.0f : a;
+                break;
+            case 1:
+                stack.scale(a, b, step % 2 ? 1.0f : b);
+                m[0] = a;
+                m[5] = b;
+                m[10] = step % 2 ? 1.0f : b;
+                break;
+            default:
+            {
+                const float radians = angles[size_t(seed + step) % 8] / -180.0f * kPi;
+                stack.rotate(radians, Vector3f(0.0f, 0.0f, 1.0f));
+                Matrix4f::makeRotation(m.m, Vector3f(0.0f, 0.0f, 1.0f), radians);
+                break;
+            }
+            }
+            Matrix4f::multiply(expected.m, m.m, expected.m);
+            ASSERT_TRUE(sameBits(stack.top(), expected)) << "seed " << seed << ", step " << step;
+        }
+    }
+    // Any other axis goes through the full product as well.
+    MatrixStack stack;
+    stack.translate(3, 4, 5);
+    Matrix4f expected = stack.top();
+    Matrix4f r;
+    Matrix4f::makeRotation(r.m, Vector3f(1.0f, 2.0f, 2.0f), 0.7f);
+    Matrix4f::multiply(expected.m, r.m, expected.m);
+    stack.rotate(0.7f, Vector3f(1.0f, 2.0f, 2.0f));
+    EXPECT_TRUE(sameBits(stack.top(), expected));
+}
+
+// The rotation matrix of a zero angle is worked out without sine and cosine: it must be the
+// matrix the formula gives with them.
+TEST(MatrixStack, TheRotationOfAZeroAngleIsTheFormulasMatrix)
+{
+    for (float radians : {0.0f, -0.0f})
+    {
+        const float s = static_cast<float>(std::sin(static_cast<double>(radians)));
+        const float c = static_cast<float>(std::cos(static_cast<double>(radians)));
+        const float u = 1.0f - c;
+        const float x = 0.0f, y = 0.0f, z = 1.0f;
+        Matrix4f expected;
+        for (int i = 0; i < 16; ++i)
+            expected.m[i] = 0.0f;
+        expected.m[0] = c + x * x * u;
+        expected.m[1] = x * y * u - z * s;
+        expected.m[2] = x * z * u + y * s;
+        expected.m[4] = x * y * u + z * s;
+        expected.m[5] = c + y * y * u;
+        expected.m[6] = y * z * u - x * s;
+        expected.m[8] = x * z * u - y * s;
+        expected.m[9] = y * z * u + x * s;
+        expected.m[10] = c + z * z * u;
+        expected.m[15] = 1.0f;
+        Matrix4f made;
+        Matrix4f::makeRotation(made.m, Vector3f(0.0f, 0.0f, 1.0f), radians);
+        EXPECT_EQ(std::memcmp(made.m, expected.m, sizeof made.m), 0) << radians;
+    }
 }
 
 } // namespace

@@ -282,4 +282,68 @@ TEST_F(UniformUpdaters, BindingWithoutARegistryAddsNothing)
     EXPECT_TRUE(program->m_uniformUpdaters.empty());
 }
 
+// A program whose uniform layout changes when asked to, counting the location lookups.
+class RelinkingProgram : public RecordingProgram
+{
+public:
+    int32_t getUniformLocation(const std::string& name) const override
+    {
+        ++m_lookups;
+        return RecordingProgram::getUniformLocation(name);
+    }
+    void relink() { changeUniformLayout(); }
+    mutable int m_lookups = 0;
+};
+
+// A class that gets an accessor only after an updater first looked for it.
+class LateSource : public Object
+{
+    WEFT_DECLARE_CLASS(LateSource)
+public:
+    explicit LateSource(const std::string& name = s_defaultName) : Object(name, true) {}
+    float getLate() const { return 7.0f; }
+    float m_time = 3.0f;
+};
+
+WEFT_CLASS(LateSource, Object)
+void LateSource::bindClass(ClassInfo& info)
+{
+    WEFT_MEMBER("float", m_time);
+}
+
+// Locations and sources are looked up once and remembered, and looked up again whenever what
+// they were found by changes: the names, the program's layout, the class's declarations.
+TEST_F(UniformUpdaters, LookupsAreRememberedUntilWhatTheyDependOnChanges)
+{
+    LateSource source("late");
+    RelinkingProgram program;
+    program.relink();
+    const SmartPtr<ShaderUniformUpdater> updater = make<float>();
+    updater->bindProperty(&program, "u_time", ObjectID(&source), "m_time");
+    updater->update(&program);
+    updater->update(&program);
+    EXPECT_EQ(program.m_lookups, 1);
+
+    updater->m_uniformName = "u_offset"; // a changed name is looked up again
+    updater->update(&program);
+    EXPECT_EQ(program.m_lookups, 2);
+    program.m_uniforms = {"u_offset"}; // moves to location 0 with the next layout
+    program.relink();
+    updater->update(&program);
+    EXPECT_EQ(program.m_lookups, 3);
+
+    updater->m_objectMemberName = "getLate";
+    updater->m_isObjectMemberProperty = false;
+    updater->update(&program); // no such accessor yet: nothing sent
+    LateSource::getClassInfoStatic()->addAccessor(
+        "getLate", new SimpleAccessorClassSpecific<LateSource, float>(&LateSource::getLate));
+    updater->update(&program);
+    source.m_time = 5.0f;
+    updater->m_objectMemberName = "M_TIME"; // members are found in any letter case
+    updater->m_isObjectMemberProperty = true;
+    updater->update(&program);
+    EXPECT_EQ(program.m_sent,
+              (std::vector<std::string>{"u_time=3", "u_time=3", "u_offset=3", "u_offset=3", "u_offset=7", "u_offset=5"}));
+}
+
 } // namespace WeftRenderTest

@@ -8,10 +8,13 @@
 #include "game/flow/InteractionModeFrontEnd.h"
 #include "game/flow/InteractionModePlay.h"
 #include "game/flow/StageGVK.h"
+#include "game/ui/HUDGame.h"
+#include "game/world/StoneType.h"
 #include "game/world/Game.h"
 #include "game/world/Trebuchet.h"
 #include "game/world/World.h"
 #include "support/GameStageFixture.h"
+#include "support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +282,11 @@ TEST_F(RewardFlowTest, AnEquippedSkinDressesTheTrebuchetOnShowAndInTheNextCastle
 
     frontEnd().m_pRankScreen->equipSkin(3);
     EXPECT_EQ(3, trebuchet()->m_skinId);
+    // The play HUD's palette shows the selected stone in the skin's picture.
+    AmmoSelector* selector = stage().getInteractionModePlay()->getHUD()->getPanelGame()->getAmmoSelector();
+    DisplayObject* icon = find(selector->getPalette()->getButton(AmmoPalette::s_dismissCell), "typeIcon");
+    ASSERT_NE(nullptr, icon);
+    EXPECT_EQ(getTrebuchetSkin(3)->m_ammoTextures[selector->getSelectedType()], GravelkeepTest::textureOf(icon));
     stage().restartCurrentMode(); // a new world, a new trebuchet
     EXPECT_EQ(3, trebuchet()->m_skinId);
 

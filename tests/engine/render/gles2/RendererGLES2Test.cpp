@@ -264,4 +264,44 @@ TEST_F(RendererGLES2Test, TheTextureMatrixMovesTextureCoordinates)
     EXPECT_TRUE(pixelNear(32, 32, {0, 0, 255, 255}, 1));
 }
 
+// Uniforms are sent only when they change, so what a program holds in GL must always be what its
+// last draw needed: after an upload that reached it through another program object, after a
+// relink (which resets every uniform in GL) and after a change of projection.
+TEST_F(RendererGLES2Test, EachProgramHoldsTheUniformsOfItsLastDraw)
+{
+    auto* textured = static_cast<ShaderProgramGL*>(es2().getBuiltInProgram(0));
+    auto* untextured = static_cast<ShaderProgramGL*>(es2().getBuiltInProgram(1));
+    const auto held = [](const ShaderProgramGL* program, const char* name, size_t count) {
+        std::vector<float> values(16, -1.0f);
+        glGetUniformfv(program->m_program, glGetUniformLocation(program->m_program, name), values.data());
+        values.resize(count);
+        return values;
+    };
+    const std::vector<float> red{1, 0, 0, 1};
+    setStageProjection();
+    renderer().setColor(Color(0xFFFF0000u));
+    drawFlatQuad(0, 0, 4);
+    EXPECT_EQ(held(untextured, "material_color", 4), red);
+
+    // glUniform writes to the program in use, whichever program object sends it.
+    textured->setUniform(untextured->getUniformLocation("material_color"), Color(0xFF0000FFu));
+    EXPECT_EQ(held(untextured, "material_color", 4), (std::vector<float>{0, 0, 1, 1}));
+    drawFlatQuad(0, 0, 4);
+    EXPECT_EQ(held(untextured, "material_color", 4), red);
+
+    ASSERT_TRUE(untextured->link());
+    drawFlatQuad(0, 0, 4);
+    EXPECT_EQ(held(untextured, "material_color", 4), red);
+    const Matrix4f projection = es2().getProjectionMatrix();
+    EXPECT_EQ(held(untextured, "projectionMatrix", 16), std::vector<float>(projection.m, projection.m + 16));
+
+    renderer().ortho(-8, 8, -8, 8, -1, 1);
+    drawFlatQuad(0, 0, 4);
+    const Matrix4f narrower = es2().getProjectionMatrix();
+    ASSERT_NE(narrower, projection);
+    EXPECT_EQ(held(untextured, "projectionMatrix", 16), std::vector<float>(narrower.m, narrower.m + 16));
+    // The program that was not drawn with keeps what it had.
+    EXPECT_NE(held(textured, "projectionMatrix", 16), std::vector<float>(narrower.m, narrower.m + 16));
+}
+
 } // namespace WeftRenderTest
