@@ -1,6 +1,8 @@
 #include "playthrough/GamePlayer.h"
 
+#include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/EventTouch.h"
+#include "engine/display/MovieClip.h"
 #include "engine/display/Stage.h"
 #include "support/UITestFixture.h"
 
@@ -75,6 +77,31 @@ DisplayObject* GamePlayer::find(const std::string& path)
     return WeftTest::findByPath(m_pApp->getGameStage(), path);
 }
 
+DisplayObject* GamePlayer::find(DisplayObject& root, const std::string& path)
+{
+    return WeftTest::findByPath(&root, path);
+}
+
+namespace
+{
+bool isTweening(const DisplayObject& object)
+{
+    if (const MovieClip* clip = dynamic_cast<const MovieClip*>(&object))
+        if (clip->isTweening())
+            return true;
+    if (const DisplayObjectContainer* container = dynamic_cast<const DisplayObjectContainer*>(&object))
+        for (const DisplayObject::Ptr& child : container->getChildren())
+            if (isTweening(*child))
+                return true;
+    return false;
+}
+} // namespace
+
+bool GamePlayer::runUntilAtRest(DisplayObject& root, int limit)
+{
+    return runUntil([&] { return !isTweening(root); }, limit);
+}
+
 Vector2f GamePlayer::toPixels(const Vector2f& p) const
 {
     return Vector2f(p.x + HeadlessTablet::kWidth * 0.5f, HeadlessTablet::kHeight * 0.5f - p.y);
@@ -119,7 +146,12 @@ void GamePlayer::tapAt(const Vector2f& stagePoint)
 
 bool GamePlayer::tap(const std::string& path)
 {
-    DisplayObject* object = find(path);
+    return tap(*m_pApp->getGameStage(), path);
+}
+
+bool GamePlayer::tap(DisplayObject& root, const std::string& path)
+{
+    DisplayObject* object = find(root, path);
     if (!object)
         return false;
     for (const DisplayObject* o = object; o; o = o->getParent())

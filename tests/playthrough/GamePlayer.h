@@ -47,15 +47,19 @@ public:
     void run(int frames);
     // Ticks until done() holds, at most limit frames; false when it never did.
     bool runUntil(const std::function<bool()>& done, int limit);
+    // Ticks until no movie clip under root is in a tween, at most limit frames.
+    bool runUntilAtRest(Weft::DisplayObject& root, int limit);
 
     Gravelkeep::GravelkeepApp& app() { return *m_pApp; }
     Gravelkeep::StageGVK& stage();
-    // The display object at a path of object names from the stage, or null.
+    // The display object at a path of object names from the stage (or from root), or null.
     Weft::DisplayObject* find(const std::string& path);
+    static Weft::DisplayObject* find(Weft::DisplayObject& root, const std::string& path);
 
     // A finger put down at the centre of what the object draws and lifted a frame later. False
     // (and no touch) when the object is missing or not drawn.
     bool tap(const std::string& path);
+    bool tap(Weft::DisplayObject& root, const std::string& path);
     void tapAt(const Weft::Vector2f& stagePoint);
     // A finger put down, and lifted again, at a stage point, with no frame in between.
     void press(const Weft::Vector2f& stagePoint);

@@ -8,7 +8,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "game/data/Universe.h"
+#include "game/editor/HUDEditing.h"
 #include "game/editor/InteractionModeEdit.h"
+#include "game/editor/InteractionModeTest.h"
 #include "game/flow/FrontEnd.h"
 #include "game/flow/InteractionModeFrontEnd.h"
 #include "game/flow/InteractionModePlay.h"
@@ -20,6 +22,7 @@
 #include "game/world/World.h"
 #include "platform/SettingsStore.h"
 #include "playthrough/GamePlayer.h"
+#include "support/GLTestSanitizerOptions.h"
 #include "support/HeadlessGL.h"
 #include "support/TempDataDir.h"
 #include "support/UITestFixture.h"
@@ -338,8 +341,8 @@ void choosePiece(GamePlayer& player, const std::string& tab, const std::string& 
 }
 
 // From the main menu's CREATE into the editor: two walls and a board on them from the palette,
-// an undo and a redo.
-void buildACastleInTheEditor(GamePlayer& player)
+// an undo and a redo. built receives the castle's level text.
+void buildACastleInTheEditor(GamePlayer& player, std::string& built)
 {
     tapAndSettle(player, kMainMenu + "edit");
     StageGVK& stage = player.stage();
@@ -363,7 +366,7 @@ void buildACastleInTheEditor(GamePlayer& player)
     tapWorld(player, board);
     player.run(10);
     ASSERT_EQ(pieceCount(), 3) << castleText();
-    const std::string built = castleText();
+    built = castleText();
     Screenshot shot = player.shoot("editor-castle");
     EXPECT_FALSE(Screenshot::alike(shot.rgbAt(onScreen(wall)), empty.rgbAt(onScreen(wall))));
     EXPECT_FALSE(Screenshot::alike(shot.rgbAt(onScreen(board)), empty.rgbAt(onScreen(board))));
@@ -382,8 +385,126 @@ void buildACastleInTheEditor(GamePlayer& player)
     EXPECT_FALSE(Screenshot::alike(shot.rgbAt(onScreen(board)), empty.rgbAt(onScreen(board))));
 }
 
-// The whole game once, through one renderer: from the first start to the crushed first castle,
-// a fresh start on the same settings, and the editor.
+// A button of a HUD's meta panel, the panel opened first when it is closed.
+void tapMeta(GamePlayer& player, HUD& hud, const std::string& button)
+{
+    if (!hud.isMetaShown())
+    {
+        ASSERT_TRUE(player.tap(hud, "meta-host/meta/hide-show"));
+        ASSERT_TRUE(player.runUntilAtRest(hud, kSettleFrames));
+    }
+    ASSERT_TRUE(hud.isMetaShown());
+    ASSERT_TRUE(player.tap(hud, "meta-host/meta/" + button)) << button;
+    ASSERT_TRUE(player.runUntilAtRest(hud, kSettleFrames)) << "after " << button;
+}
+
+// One stone swung for the same time as in the campaign.
+void fireOneStone(GamePlayer& player)
+{
+    const Vector2f machine = onLayer("Trebuchet");
+    player.press(machine);
+    player.run(1);
+    player.lift();
+    player.run(kSwingFrames - 1);
+    player.press(machine);
+    player.run(1);
+    player.lift();
+}
+
+// SAVE into the first slot, TEST with one stone at the castle, EDIT back to the castle as it
+// was, and MAIN MENU.
+void saveTestAndLeaveTheEditor(GamePlayer& player, const std::string& built)
+{
+    StageGVK& stage = player.stage();
+    InteractionModeEdit& edit = *stage.getInteractionModeEdit();
+    HUDEditing& hud = *edit.getHUD();
+    ASSERT_FALSE(stage.isUserLevelSlotUsed(0));
+    tapMeta(player, hud, "save");
+    Screenshot shot = player.shoot("slots-to-save-into");
+    EXPECT_GT(pictureShows(player, shot, "HUDEditing/map-selection-host/map-selection"), 0.6);
+    ASSERT_TRUE(player.tap(hud, "map-selection-host/map-selection/map0"));
+    ASSERT_TRUE(player.runUntilAtRest(hud, kSettleFrames));
+    EXPECT_TRUE(stage.isUserLevelSlotUsed(0));
+    EXPECT_FALSE(hud.isPopupOpen());
+
+    tapMeta(player, hud, "test");
+    ASSERT_EQ(stage.getCurrentMode(), stage.getInteractionModeTest());
+    InteractionModeTest& test = *stage.getInteractionModeTest();
+    HUDGame& testHud = *test.getHUD();
+    // The castle as it was built, from then on in the world's hands.
+    EXPECT_EQ(stage.getSavedLevelState(), built);
+    ASSERT_TRUE(player.runUntilAtRest(testHud, kSettleFrames));
+    shot = player.shoot("test");
+    EXPECT_GT(shot.countColours(), 16u);
+    EXPECT_GT(shot.likeness("hudGame.png",
+                            player.find(testHud, "panelGameHost/panelGame")->localToGlobal(Vector2f(0, 0))),
+              0.6);
+    player.tapAt(onLayer("Pieces"));
+    player.run(kSettleFrames);
+    fireOneStone(player);
+    player.run(kShotFrames / 2);
+    EXPECT_EQ(test.getShots(), 1);
+    player.shoot("test-stone-thrown");
+
+    tapMeta(player, testHud, "edit");
+    ASSERT_EQ(stage.getCurrentMode(), &edit);
+    ASSERT_TRUE(player.runUntilAtRest(hud, kSettleFrames));
+    EXPECT_EQ(castleText(), built);
+    shot = player.shoot("editor-after-test");
+    EXPECT_GT(pictureShows(player, shot, kEditor + "buttonDisplay"), 0.6);
+
+    tapMeta(player, hud, "mainMenu");
+    ASSERT_TRUE(hud.isPopupOpen());
+    shot = player.shoot("leave-the-editor");
+    EXPECT_GT(pictureShows(player, shot, kEditor + "popupHost/popup"), 0.6);
+    const Sprite* question = dynamic_cast<Sprite*>(player.find(hud, "popupHost/popup/decoration"));
+    ASSERT_TRUE(question && question->getTexture());
+    EXPECT_EQ(question->getTexture()->getName(), "MessageConfirmMainMenuEdit.png");
+    ASSERT_TRUE(player.tap(hud, "popupHost/popup/Yes"));
+    EXPECT_EQ(stage.getCurrentMode(), stage.getInteractionModeFrontEnd());
+    ASSERT_TRUE(player.runUntil([&] { return menusAtRest(player) && !stage.getGame(); }, 2 * kSettleFrames));
+    EXPECT_EQ(frontEndState(player), FrontEnd::FS_MainMenu);
+    EXPECT_GT(player.shoot("main-menu-after-the-editor").likeness("mainMenu_bg.jpg"), 0.6);
+}
+
+// After a fresh start the editor's LOAD offers the first slot, and it holds the castle.
+void loadTheSavedCastle(GamePlayer& player, const std::string& built)
+{
+    ASSERT_TRUE(player.boot());
+    ASSERT_TRUE(player.runUntil([&] { return menusAtRest(player); }, kSettleFrames));
+    tapAndSettle(player, kMainMenu + "edit");
+    StageGVK& stage = player.stage();
+    ASSERT_EQ(stage.getCurrentMode(), stage.getInteractionModeEdit());
+    HUDEditing& hud = *stage.getInteractionModeEdit()->getHUD();
+    ASSERT_TRUE(player.runUntilAtRest(hud, kSettleFrames));
+    EXPECT_EQ(pieceCount(), 0);
+    const Screenshot empty = player.shoot("editor-after-a-fresh-start");
+
+    tapMeta(player, hud, "load");
+    const auto* slot = dynamic_cast<SimpleButton*>(player.find(hud, "map-selection-host/map-selection/map0"));
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slot->isEnabled());
+    const auto* other =
+        dynamic_cast<SimpleButton*>(player.find(hud, "map-selection-host/map-selection/map1"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->isEnabled());
+    EXPECT_GT(pictureShows(player, player.shoot("slots-to-load-from"),
+                           kEditor + "map-selection-host/map-selection"),
+              0.6);
+    ASSERT_TRUE(player.tap(hud, "map-selection-host/map-selection/map0"));
+    ASSERT_TRUE(player.runUntilAtRest(hud, kSettleFrames));
+    ASSERT_TRUE(hud.isPopupOpen());
+    ASSERT_TRUE(player.tap(hud, "popupHost/popup/Yes"));
+    ASSERT_TRUE(player.runUntilAtRest(hud, kSettleFrames));
+    EXPECT_EQ(castleText(), built);
+    const Screenshot shot = player.shoot("editor-castle-loaded");
+    const Vector2f wall = Game::getInstance()->localToGlobal(Vector2f(1500.0f, 364.0f));
+    EXPECT_FALSE(Screenshot::alike(shot.rgbAt(wall), empty.rgbAt(wall)));
+}
+
+// The whole game once, through one renderer: from the first start to the crushed first castle;
+// a fresh start on the same settings, a castle built, saved and tested in the editor; another
+// fresh start to load it again.
 void playTheGame(const std::string& rendererClass, const std::string& run)
 {
     WeftTest::TempDataDir data;
@@ -402,13 +523,25 @@ void playTheGame(const std::string& rendererClass, const std::string& run)
             return;
         nextShot = player.nextShot();
     }
-    // Nothing that was not written out survives the quit.
+    std::string built;
+    {
+        // Nothing that was not written out survives the quit.
+        Platform::SettingsStore::getInstance().reset();
+        GamePlayer player(rendererClass, folder, nextShot);
+        findContinueAfterAFreshStart(player);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        buildACastleInTheEditor(player, built);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        saveTestAndLeaveTheEditor(player, built);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        nextShot = player.nextShot();
+    }
     Platform::SettingsStore::getInstance().reset();
     GamePlayer player(rendererClass, folder, nextShot);
-    findContinueAfterAFreshStart(player);
-    if (::testing::Test::HasFatalFailure())
-        return;
-    buildACastleInTheEditor(player);
+    loadTheSavedCastle(player, built);
 }
 
 TEST(Playthrough, TheWholeGameOnOpenGLES2)
