@@ -973,14 +973,7 @@ std::string InteractionModeEdit::writePiecesText() const
 {
     std::vector<PieceRecord> records;
     for (const Piece::Ptr& piece : m_selection)
-    {
-        PieceRecord record;
-        record.m_code = piece->getCode();
-        record.m_x = piece->m_position.x;
-        record.m_y = piece->m_position.y;
-        record.m_angle = piece->m_rotationDegrees;
-        records.push_back(record);
-    }
+        records.push_back(PieceSet::recordOf(*piece));
     return writePieceRecords(records, Weft::Vector2f(-kLevelTextOriginX, 0.0f));
 }
 

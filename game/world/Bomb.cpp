@@ -9,7 +9,7 @@
 #include "game/world/Game.h"
 #include "game/world/GameRandom.h"
 #include "game/world/Physics.h"
-#include "game/world/Trebuchet.h"
+#include "game/world/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,11 +78,7 @@ void Bomb::update()
     if (!updateBody())
         return;
     if (m_pSmokeEmitter && !m_pSmokeEmitter->isSpawningStopped())
-    {
-        const World* world = World::getInstance();
-        const float substeps = static_cast<float>(world ? world->getSubstepCount() : World::kSubstepCount);
-        m_pSmokeEmitter->setSpawnBaseVelocity(Physics::getVelocity(m_pBody) * (1.0f / 30.0f / substeps));
-    }
+        driftWithBody(*m_pSmokeEmitter, m_pBody);
 }
 
 void Bomb::onLifespanExpired()
@@ -92,11 +88,7 @@ void Bomb::onLifespanExpired()
 
 void Bomb::onCollision(cpBody*, cpBody* other, const Weft::Vector2f&)
 {
-    if (m_isMarkedForDeletion)
-        return;
-    const World* world = World::getInstance();
-    const Trebuchet* trebuchet = world ? world->getTrebuchet() : nullptr;
-    if (!trebuchet || trebuchet->m_state != Trebuchet::TREBUCHET_RELEASED)
+    if (m_isMarkedForDeletion || !trebuchetHasReleased())
         return;
     const int tag = Physics::getTag(other);
     if (tag == BODY_PIECE || tag == BODY_CHARACTER)

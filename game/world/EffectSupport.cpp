@@ -2,6 +2,9 @@
 
 #include "engine/display/Stage.h"
 #include "game/world/Game.h"
+#include "game/world/Physics.h"
+#include "game/world/Trebuchet.h"
+#include "game/world/World.h"
 
 namespace Gravelkeep
 {
@@ -78,6 +81,20 @@ void burstOnce(Weft::ParticleEmitter& emitter)
 {
     emitter.burst(0, true);
     emitter.setDestroyWhenAllDead(true);
+}
+
+void driftWithBody(Weft::ParticleEmitter& emitter, cpBody* body)
+{
+    const World* world = World::getInstance();
+    const float substeps = static_cast<float>(world ? world->getSubstepCount() : World::kSubstepCount);
+    emitter.setSpawnBaseVelocity(Physics::getVelocity(body) * (1.0f / 30.0f / substeps));
+}
+
+bool trebuchetHasReleased()
+{
+    const World* world = World::getInstance();
+    const Trebuchet* trebuchet = world ? world->getTrebuchet() : nullptr;
+    return trebuchet && trebuchet->m_state == Trebuchet::TREBUCHET_RELEASED;
 }
 
 } // namespace Gravelkeep

@@ -9,6 +9,8 @@
 
 #include <string>
 
+struct cpBody;
+
 namespace Gravelkeep
 {
 
@@ -38,5 +40,11 @@ void leaveTrailBehind(Weft::ParticleEmitter* emitter, Weft::DisplayObjectContain
 
 // One burst of every particle, then no more; ends itself after the last one.
 void burstOnce(Weft::ParticleEmitter& emitter);
+
+// A trail's new particles drift with the body: its velocity per substep of a 30 fps frame.
+void driftWithBody(Weft::ParticleEmitter& emitter, cpBody* body);
+
+// The World's trebuchet has let its projectile go; false without a World or trebuchet.
+bool trebuchetHasReleased();
 
 } // namespace Gravelkeep

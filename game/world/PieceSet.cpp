@@ -419,15 +419,18 @@ std::string PieceSet::saveToString() const
     std::vector<PieceRecord> records;
     records.reserve(m_pieces.size());
     for (const Piece::Ptr& piece : m_pieces)
-    {
-        PieceRecord record;
-        record.m_code = piece->getCode();
-        record.m_x = piece->m_position.x;
-        record.m_y = piece->m_position.y;
-        record.m_angle = piece->m_rotationDegrees;
-        records.push_back(record);
-    }
+        records.push_back(recordOf(*piece));
     return writePieceRecords(records, Weft::Vector2f(-kLevelTextOriginX, 0.0f));
+}
+
+PieceRecord PieceSet::recordOf(const Piece& piece)
+{
+    PieceRecord record;
+    record.m_code = piece.getCode();
+    record.m_x = piece.m_position.x;
+    record.m_y = piece.m_position.y;
+    record.m_angle = piece.m_rotationDegrees;
+    return record;
 }
 
 } // namespace Gravelkeep

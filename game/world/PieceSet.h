@@ -90,6 +90,8 @@ public:
                                   const Weft::Vector2f& offset);
     // The records of the pieces in order, x relative to 1350.
     std::string saveToString() const;
+    // The record the level text holds for the piece as it stands (display position and rotation).
+    static PieceRecord recordOf(const Piece& piece);
 
     std::vector<Piece::Ptr> m_pieces;
     std::vector<Character::Ptr> m_characters;

@@ -7,7 +7,7 @@
 #include "game/world/EffectSupport.h"
 #include "game/world/GameRandom.h"
 #include "game/world/Physics.h"
-#include "game/world/Trebuchet.h"
+#include "game/world/World.h"
 
 namespace Gravelkeep
 {
@@ -33,11 +33,7 @@ void Potion::onLifespanExpired()
 
 void Potion::onCollision(cpBody*, cpBody* other, const Weft::Vector2f&)
 {
-    if (m_isMarkedForDeletion)
-        return;
-    const World* world = World::getInstance();
-    const Trebuchet* trebuchet = world ? world->getTrebuchet() : nullptr;
-    if (!trebuchet || trebuchet->m_state != Trebuchet::TREBUCHET_RELEASED)
+    if (m_isMarkedForDeletion || !trebuchetHasReleased())
         return;
     const int tag = Physics::getTag(other);
     if (tag == BODY_PIECE || tag == BODY_CHARACTER)

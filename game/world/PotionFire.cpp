@@ -62,11 +62,7 @@ void PotionFire::update()
     if (m_isMarkedForDeletion)
         return;
     if (m_pTrailEmitter && !m_pTrailEmitter->isSpawningStopped())
-    {
-        const World* world = World::getInstance();
-        const float substeps = static_cast<float>(world ? world->getSubstepCount() : World::kSubstepCount);
-        m_pTrailEmitter->setSpawnBaseVelocity(Physics::getVelocity(m_pBody) * (1.0f / 30.0f / substeps));
-    }
+        driftWithBody(*m_pTrailEmitter, m_pBody);
 }
 
 void PotionFire::onLaunched()

@@ -39,4 +39,11 @@ RecordingAudioSystem::playedStartingWith(const std::string& prefix) const
     return found;
 }
 
+std::vector<std::string> RecordingAudioSystem::takePlayed()
+{
+    std::vector<std::string> names = playedNames();
+    clearPlayed();
+    return names;
+}
+
 } // namespace WeftTest

@@ -68,6 +68,8 @@ public:
     const std::vector<BufferRequest>& bufferRequests() const { return m_bufferRequests; }
     // Forgets the list; the voices stay valid.
     void clearPlayed() { m_played.clear(); }
+    // The names played since the last call (or clearPlayed), and forgets them.
+    std::vector<std::string> takePlayed();
 
 private:
     std::vector<std::unique_ptr<RecordedSound>> m_voices;

@@ -107,25 +107,12 @@ const char* const kTestCampaign = R"(<universe>
   </continents>
 </universe>)";
 
-AudioSystem::Sound* RecordingAudio::playSound(const std::string& name, bool loop, float volume)
-{
-    m_played.push_back(name);
-    return AudioSystemNull::playSound(name, loop, volume);
-}
-
-std::vector<std::string> RecordingAudio::takePlayed()
-{
-    std::vector<std::string> played;
-    played.swap(m_played);
-    return played;
-}
-
 void ScreenTest::SetUp()
 {
     UITest::SetUp();
     Gravelkeep::Achievements::setGameServicesSource(nullptr);
     Gravelkeep::Achievements::reset(false);
-    m_pAudio = new RecordingAudio();
+    m_pAudio = new WeftTest::RecordingAudioSystem();
     m_pAudio->initialize();
     TiXmlDocument document;
     document.Parse(kTestCampaign);

@@ -2,13 +2,13 @@
 // Headless fixtures for the front-end screens: the sized-texture stage of the UI fixture, an audio
 // system that records what is played, a small campaign with its player progress, and taps at
 // display objects that fail when something else lies on top.
-#include "engine/audio/AudioSystemNull.h"
 #include "engine/display/Stage.h"
 #include "game/data/Achievements.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/Universe.h"
 #include "game/flow/AccomplishmentQueue.h"
 #include "game/flow/FrontEnd.h"
+#include "support/RecordingAudioSystem.h"
 #include "support/TempDataDir.h"
 #include "support/TestClock.h"
 #include "support/UITestFixture.h"
@@ -19,19 +19,6 @@
 
 namespace GravelkeepTest
 {
-
-// The silent audio system; every playSound name is recorded.
-class RecordingAudio : public Weft::AudioSystemNull
-{
-public:
-    RecordingAudio() : Weft::AudioSystemNull("audio") {}
-    Sound* playSound(const std::string& name, bool loop, float volume) override;
-    // The names played since the last call, and forgets them.
-    std::vector<std::string> takePlayed();
-
-private:
-    std::vector<std::string> m_played;
-};
 
 // Three continents: "Arcturia" (areas "Meadow" with three castles, "Marsh" with two, the second
 // disabled), "SkullIsland" (area "Ashes", one castle) and "OrvelIsles" (area "Floe", no castle).
@@ -75,7 +62,7 @@ protected:
     WeftTest::TempDataDir m_data;
     WeftTest::TestClock m_clock;
     Gravelkeep::AccomplishmentQueue m_queue;
-    RecordingAudio* m_pAudio = nullptr;
+    WeftTest::RecordingAudioSystem* m_pAudio = nullptr;
 };
 
 // The whole front end, initialised and shown at once on the fixture's stage, at the main menu.
