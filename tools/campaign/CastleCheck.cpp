@@ -172,7 +172,7 @@ std::vector<int> searchableStoneTypes(const std::vector<int>& available)
 {
     std::vector<int> out;
     for (int type : available)
-        if (type >= Gravelkeep::STONE_SMALL && type <= Gravelkeep::STONE_LARGE_CLUSTER &&
+        if (type >= Gravelkeep::STONE_SMALL && type < Gravelkeep::STONE_NONE &&
             std::find(out.begin(), out.end(), type) == out.end())
             out.push_back(type);
     return out;

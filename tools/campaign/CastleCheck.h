@@ -43,7 +43,9 @@ struct CheckOptions
     int maxReleaseFrame = 72; // (the play mode releases by itself after 2.4 s)
 };
 
-// The plain stones of a type list: the kinds the world throws now (clusters included).
+// The types of a list the search tries, each once: every kind of ammunition the trebuchet loads
+// (stones, clusters, bombs, vials, the crow egg and the moonstone); STONE_NONE and unknown
+// values are left out.
 std::vector<int> searchableStoneTypes(const std::vector<int>& available);
 
 StabilityReport checkStability(const std::string& levelText, const CheckOptions& options);
