@@ -12,6 +12,8 @@
 #include "game/world/World.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,32 +140,81 @@ std::vector<int> usefulFrames(int stoneType, const Target& target, const CheckOp
     return frames;
 }
 
-// Characters still alive after the shot and the settling time, from a forked copy; -1 when the
-// copy failed.
-int tryShot(HeadlessCastle& castle, const Shot& shot, const CheckOptions& options)
+// How a line of the search chooses among shots that kill as many characters: the first candidate
+// tried, or the one that breaks the castle most (more pieces gone, then the rest moved further).
+// Neither is always right: a shot that kills nobody may open the castle or bury the characters.
+enum class TieRule
 {
+    FirstTried,
+    MostDamage,
+};
+
+// What a shot left.
+struct Outcome
+{
+    int alive = -1; // -1: the trial failed
+    int pieces = 0;
+    double moved = 0; // summed distance of the remaining pieces from where they stood
+
+    bool betterThan(const Outcome& other, TieRule rule) const
+    {
+        if (alive != other.alive)
+            return alive < other.alive;
+        if (rule == TieRule::FirstTried)
+            return false;
+        if (pieces != other.pieces)
+            return pieces < other.pieces;
+        return moved > other.moved + 1e-3;
+    }
+};
+
+Outcome settle(HeadlessCastle& castle, const Shot& shot, const CheckOptions& options)
+{
+    std::map<const Gravelkeep::Piece*, Weft::Vector2f> before;
+    Gravelkeep::PieceSet& pieces = castle.pieces();
+    for (int i = 0; i < pieces.getPieceCount(); ++i)
+        if (Gravelkeep::Piece* piece = pieces.getPiece(i, nullptr))
+            before[piece] = Gravelkeep::Physics::getPosition(piece->getBody());
+    castle.fire(shot);
+    for (int i = 0; i < options.settleFrames && castle.alive() > 0; ++i)
+        castle.frame();
+    Outcome outcome;
+    outcome.alive = castle.alive();
+    outcome.pieces = pieces.getPieceCount();
+    for (int i = 0; i < pieces.getPieceCount(); ++i)
+    {
+        Gravelkeep::Piece* piece = pieces.getPiece(i, nullptr);
+        const auto start = piece ? before.find(piece) : before.end();
+        if (start == before.end())
+            continue;
+        const Weft::Vector2f d = Gravelkeep::Physics::getPosition(piece->getBody()) - start->second;
+        outcome.moved += std::sqrt(double(d.x) * d.x + double(d.y) * d.y);
+    }
+    return outcome;
+}
+
+// The outcome of the shot, from a forked copy; alive -1 when the copy failed.
+Outcome tryShot(HeadlessCastle& castle, const Shot& shot, const CheckOptions& options)
+{
+    Outcome outcome;
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
-        return -1;
+        return outcome;
     const pid_t child = fork();
     if (child == 0)
     {
         close(pipeEnds[0]);
-        castle.fire(shot);
-        for (int i = 0; i < options.settleFrames && castle.alive() > 0; ++i)
-            castle.frame();
-        const int alive = castle.alive();
-        const ssize_t written = write(pipeEnds[1], &alive, sizeof alive);
-        _exit(written == sizeof alive ? 0 : 1);
+        const Outcome result = settle(castle, shot, options);
+        const ssize_t written = write(pipeEnds[1], &result, sizeof result);
+        _exit(written == sizeof result ? 0 : 1);
     }
     close(pipeEnds[1]);
-    int alive = -1;
-    if (child < 0 || read(pipeEnds[0], &alive, sizeof alive) != sizeof alive)
-        alive = -1;
+    if (child < 0 || read(pipeEnds[0], &outcome, sizeof outcome) != sizeof outcome)
+        outcome = Outcome();
     close(pipeEnds[0]);
     if (child > 0)
         waitpid(child, nullptr, 0);
-    return alive;
+    return outcome;
 }
 
 } // namespace
@@ -196,47 +247,70 @@ StabilityReport checkStability(const std::string& levelText, const CheckOptions&
     return report;
 }
 
-SearchReport searchWin(const std::string& levelText, const std::vector<int>& stoneTypes,
-                       const CheckOptions& options)
+namespace
+{
+
+// One greedy line: from the castle as the previous shots left it, the best candidate by the rule.
+SearchReport searchLine(const std::string& levelText, const std::vector<Shot>& candidates,
+                        const CheckOptions& options, TieRule rule)
 {
     SearchReport report;
-    const Target target = targetOf(levelText);
-    std::vector<Shot> candidates;
-    for (int type : stoneTypes)
-        for (int frame : usefulFrames(type, target, options))
-            candidates.push_back({type, frame});
     HeadlessCastle castle(levelText);
     report.charactersLeft = castle.alive();
     double firstRelease = -1;
     for (int n = 0; n < options.maxShots && report.charactersLeft > 0; ++n)
     {
         Shot best;
-        int bestAlive = report.charactersLeft + 1;
+        Outcome bestOutcome;
         for (const Shot& shot : candidates)
         {
-            const int alive = tryShot(castle, shot, options);
-            if (alive >= 0 && alive < bestAlive)
+            const Outcome outcome = tryShot(castle, shot, options);
+            if (outcome.alive >= 0 && (bestOutcome.alive < 0 || outcome.betterThan(bestOutcome, rule)))
             {
                 best = shot;
-                bestAlive = alive;
+                bestOutcome = outcome;
             }
-            if (bestAlive == 0)
+            if (bestOutcome.alive == 0)
                 break;
         }
-        if (bestAlive > report.charactersLeft)
+        if (bestOutcome.alive < 0)
             break; // no candidate could be tried
         // The same shot in this process: the same world, the same result.
-        castle.fire(best);
         if (firstRelease < 0)
-            firstRelease = castle.seconds();
+            firstRelease = castle.seconds() + (kLoadFrames + best.releaseFrame) / kFramesPerSecond;
+        settle(castle, best, options);
         report.shots.push_back(best);
-        for (int i = 0; i < options.settleFrames && castle.alive() > 0; ++i)
-            castle.frame();
         report.charactersLeft = castle.alive();
         report.collapseSeconds = castle.seconds() - firstRelease;
     }
     report.won = report.charactersLeft == 0;
     return report;
+}
+
+bool betterLine(const SearchReport& a, const SearchReport& b)
+{
+    if (a.won != b.won)
+        return a.won;
+    if (a.won)
+        return a.shots.size() < b.shots.size();
+    return a.charactersLeft < b.charactersLeft;
+}
+
+} // namespace
+
+SearchReport searchWin(const std::string& levelText, const std::vector<int>& stoneTypes,
+                       const CheckOptions& options)
+{
+    const Target target = targetOf(levelText);
+    std::vector<Shot> candidates;
+    for (int type : stoneTypes)
+        for (int frame : usefulFrames(type, target, options))
+            candidates.push_back({type, frame});
+    const SearchReport first = searchLine(levelText, candidates, options, TieRule::FirstTried);
+    if (first.won && first.shots.size() <= 1)
+        return first;
+    const SearchReport damage = searchLine(levelText, candidates, options, TieRule::MostDamage);
+    return betterLine(damage, first) ? damage : first;
 }
 
 } // namespace Campaign

@@ -5,7 +5,8 @@
 //
 // The search is greedy: from the castle as the previous shots left it, every candidate shot
 // (stone type and release frame) is tried in a forked copy of the process, and the one that
-// kills the most characters is kept. Copies make a trial cost one shot, not a replay of all the
+// kills the most characters is kept. Ties go to the first candidate in one line of shots and to
+// the shot that breaks the castle most in a second line; the shorter line wins. Copies make a trial cost one shot, not a replay of all the
 // shots before it, and leave the parent's world untouched.
 #include <string>
 #include <vector>
