@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <map>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,14 +63,19 @@ public:
     double seconds() const { return m_frames / kFramesPerSecond; }
     int alive() { return pieces().getAliveCharacterCount(nullptr); }
 
-    // Loads the type, swings and releases after the given frames; returns the first projectile.
-    Gravelkeep::Stone* fire(const Shot& shot)
+    // Loads the type and starts the swing.
+    void swing(int stoneType)
     {
         trebuchet().reset();
-        trebuchet().selectStoneType(shot.stoneType);
+        trebuchet().selectStoneType(stoneType);
         for (int i = 0; i < kLoadFrames; ++i)
             frame();
         trebuchet().startSwing();
+    }
+    // Swings and releases after the given frames; returns the first projectile.
+    Gravelkeep::Stone* fire(const Shot& shot)
+    {
+        swing(shot.stoneType);
         for (int i = 0; i < shot.releaseFrame; ++i)
             frame();
         return trebuchet().release(false);
@@ -168,16 +174,23 @@ struct Outcome
     }
 };
 
-Outcome settle(HeadlessCastle& castle, const Shot& shot, const CheckOptions& options)
+typedef std::map<const Gravelkeep::Piece*, Weft::Vector2f> Positions;
+
+Positions positionsOf(Gravelkeep::PieceSet& pieces)
 {
-    std::map<const Gravelkeep::Piece*, Weft::Vector2f> before;
-    Gravelkeep::PieceSet& pieces = castle.pieces();
+    Positions positions;
     for (int i = 0; i < pieces.getPieceCount(); ++i)
         if (Gravelkeep::Piece* piece = pieces.getPiece(i, nullptr))
-            before[piece] = Gravelkeep::Physics::getPosition(piece->getBody());
-    castle.fire(shot);
+            positions[piece] = Gravelkeep::Physics::getPosition(piece->getBody());
+    return positions;
+}
+
+// After a release: the settling time (or until no character is left), then what it left.
+Outcome settleAfterRelease(HeadlessCastle& castle, const Positions& before, const CheckOptions& options)
+{
     for (int i = 0; i < options.settleFrames && castle.alive() > 0; ++i)
         castle.frame();
+    Gravelkeep::PieceSet& pieces = castle.pieces();
     Outcome outcome;
     outcome.alive = castle.alive();
     outcome.pieces = pieces.getPieceCount();
@@ -193,28 +206,62 @@ Outcome settle(HeadlessCastle& castle, const Shot& shot, const CheckOptions& opt
     return outcome;
 }
 
-// The outcome of the shot, from a forked copy; alive -1 when the copy failed.
-Outcome tryShot(HeadlessCastle& castle, const Shot& shot, const CheckOptions& options)
+Outcome settle(HeadlessCastle& castle, const Shot& shot, const CheckOptions& options)
 {
-    Outcome outcome;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return outcome;
-    const pid_t child = fork();
-    if (child == 0)
+    const Positions before = positionsOf(castle.pieces());
+    castle.fire(shot);
+    return settleAfterRelease(castle, before, options);
+}
+
+// The outcomes of one type released at each of frames (ascending), from forked copies; alive -1
+// where a copy failed. One copy loads and swings once and forks a thrower at each release frame:
+// the same states as separate throws, without repeating the load and the swing.
+std::vector<Outcome> tryReleases(HeadlessCastle& castle, int stoneType, const std::vector<int>& frames,
+                                 const CheckOptions& options)
+{
+    struct Record
     {
-        close(pipeEnds[0]);
-        const Outcome result = settle(castle, shot, options);
-        const ssize_t written = write(pipeEnds[1], &result, sizeof result);
-        _exit(written == sizeof result ? 0 : 1);
+        size_t index;
+        Outcome outcome;
+    };
+    static_assert(sizeof(Record) <= PIPE_BUF, "one write per record stays whole");
+    std::vector<Outcome> outcomes(frames.size());
+    int ends[2];
+    if (frames.empty() || pipe(ends) != 0)
+        return outcomes;
+    const pid_t swinger = fork();
+    if (swinger == 0)
+    {
+        close(ends[0]);
+        const Positions before = positionsOf(castle.pieces());
+        castle.swing(stoneType);
+        int at = 0;
+        for (size_t k = 0; k < frames.size(); ++k)
+        {
+            for (; at < frames[k]; ++at)
+                castle.frame();
+            const pid_t thrower = fork();
+            if (thrower == 0)
+            {
+                castle.trebuchet().release(false);
+                const Record record{k, settleAfterRelease(castle, before, options)};
+                const ssize_t written = write(ends[1], &record, sizeof record);
+                _exit(written == sizeof record ? 0 : 1);
+            }
+            if (thrower > 0)
+                waitpid(thrower, nullptr, 0);
+        }
+        _exit(0);
     }
-    close(pipeEnds[1]);
-    if (child < 0 || read(pipeEnds[0], &outcome, sizeof outcome) != sizeof outcome)
-        outcome = Outcome();
-    close(pipeEnds[0]);
-    if (child > 0)
-        waitpid(child, nullptr, 0);
-    return outcome;
+    close(ends[1]);
+    Record record;
+    while (swinger > 0 && read(ends[0], &record, sizeof record) == sizeof record)
+        if (record.index < outcomes.size())
+            outcomes[record.index] = record.outcome;
+    close(ends[0]);
+    if (swinger > 0)
+        waitpid(swinger, nullptr, 0);
+    return outcomes;
 }
 
 } // namespace
@@ -250,31 +297,44 @@ StabilityReport checkStability(const std::string& levelText, const CheckOptions&
 namespace
 {
 
-// One greedy line: from the castle as the previous shots left it, the best candidate by the rule.
-SearchReport searchLine(const std::string& levelText, const std::vector<Shot>& candidates,
-                        const CheckOptions& options, TieRule rule)
+// The release frames to try for one type.
+struct Candidates
+{
+    int stoneType;
+    std::vector<int> frames;
+};
+
+// One greedy line: from the castle as the previous shots left it, the best candidate by the rule
+// (candidates in order, the first that leaves no character ends the comparison). blankShot: a
+// shot of the line killed nobody, so the tie rule chose it.
+SearchReport searchLine(const std::string& levelText, const std::vector<Candidates>& candidates,
+                        const CheckOptions& options, TieRule rule, bool& blankShot)
 {
     SearchReport report;
     HeadlessCastle castle(levelText);
     report.charactersLeft = castle.alive();
+    blankShot = false;
     double firstRelease = -1;
     for (int n = 0; n < options.maxShots && report.charactersLeft > 0; ++n)
     {
         Shot best;
         Outcome bestOutcome;
-        for (const Shot& shot : candidates)
+        for (const Candidates& type : candidates)
         {
-            const Outcome outcome = tryShot(castle, shot, options);
-            if (outcome.alive >= 0 && (bestOutcome.alive < 0 || outcome.betterThan(bestOutcome, rule)))
-            {
-                best = shot;
-                bestOutcome = outcome;
-            }
+            const std::vector<Outcome> outcomes = tryReleases(castle, type.stoneType, type.frames, options);
+            for (size_t k = 0; k < outcomes.size() && bestOutcome.alive != 0; ++k)
+                if (outcomes[k].alive >= 0 &&
+                    (bestOutcome.alive < 0 || outcomes[k].betterThan(bestOutcome, rule)))
+                {
+                    best = {type.stoneType, type.frames[k]};
+                    bestOutcome = outcomes[k];
+                }
             if (bestOutcome.alive == 0)
                 break;
         }
         if (bestOutcome.alive < 0)
             break; // no candidate could be tried
+        blankShot = blankShot || bestOutcome.alive == report.charactersLeft;
         // The same shot in this process: the same world, the same result.
         if (firstRelease < 0)
             firstRelease = castle.seconds() + (kLoadFrames + best.releaseFrame) / kFramesPerSecond;
@@ -302,14 +362,19 @@ SearchReport searchWin(const std::string& levelText, const std::vector<int>& sto
                        const CheckOptions& options)
 {
     const Target target = targetOf(levelText);
-    std::vector<Shot> candidates;
+    std::vector<Candidates> candidates;
     for (int type : stoneTypes)
-        for (int frame : usefulFrames(type, target, options))
-            candidates.push_back({type, frame});
-    const SearchReport first = searchLine(levelText, candidates, options, TieRule::FirstTried);
-    if (first.won && first.shots.size() <= 1)
+        candidates.push_back({type, usefulFrames(type, target, options)});
+    bool blankShot = false;
+    const SearchReport first = searchLine(levelText, candidates, options, TieRule::FirstTried, blankShot);
+    // The second line differs only where a shot killed nobody.
+    if (first.won && !blankShot)
         return first;
-    const SearchReport damage = searchLine(levelText, candidates, options, TieRule::MostDamage);
+    // It counts only when shorter, so it stops where it would no longer be.
+    CheckOptions shorter = options;
+    if (first.won)
+        shorter.maxShots = int(first.shots.size()) - 1;
+    const SearchReport damage = searchLine(levelText, candidates, shorter, TieRule::MostDamage, blankShot);
     return betterLine(damage, first) ? damage : first;
 }
 
