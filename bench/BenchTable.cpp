@@ -30,9 +30,9 @@ bool BenchTable::add(const Row& row)
 }
 
 bool BenchTable::addCounter(const std::string& benchmarkName, const std::string& counterName,
-                            const std::string& what)
+                            const std::string& what, double maxValue)
 {
-    counters().push_back(CounterEntry{benchmarkName, counterName, what});
+    counters().push_back(CounterEntry{benchmarkName, counterName, what, maxValue});
     return true;
 }
 
@@ -125,10 +125,14 @@ bool BenchTable::write(std::ostream& out, const std::string& machine)
             continue;
         if (!header)
         {
-            out << "\n| counted | value |\n|---|---|\n";
+            out << "\n| counted | value | met |\n|---|---|---|\n";
             header = true;
         }
-        out << "| " << entry.what << " | " << formatNumber(counter->second, "%.2f") << " |\n";
+        const bool hasGoal = entry.maxValue > 0.0;
+        const bool met = counter->second <= entry.maxValue;
+        allMet = allMet && (met || !hasGoal);
+        out << "| " << entry.what << " | " << formatNumber(counter->second, "%.2f") << " | "
+            << (!hasGoal ? "—" : met ? "yes" : "no") << " |\n";
     }
     return allMet;
 }

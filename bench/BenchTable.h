@@ -35,9 +35,10 @@ public:
 
     // Registers a row; returns true so that it can initialise a static.
     static bool add(const Row& row);
-    // Benchmark name and counter name whose median value is listed beside the table.
+    // Benchmark name and counter name whose median value is listed beside the table; with a
+    // maxValue above 0, the value's goal is at most that (what states it in words).
     static bool addCounter(const std::string& benchmarkName, const std::string& counterName,
-                           const std::string& what);
+                           const std::string& what, double maxValue = 0.0);
 
     // Keeps the median of every benchmark that ran (or the single run without repetitions).
     class Collector : public benchmark::ConsoleReporter
@@ -46,7 +47,8 @@ public:
         void ReportRuns(const std::vector<Run>& runs) override;
     };
 
-    // The table in Markdown; false when a goal of a row whose benchmarks both ran is not met.
+    // The table in Markdown; false when a goal of a row whose benchmarks both ran, or of a counter
+    // that was measured, is not met.
     static bool write(std::ostream& out, const std::string& machine);
 
 private:
@@ -63,6 +65,7 @@ private:
         std::string benchmarkName;
         std::string counterName;
         std::string what;
+        double maxValue;
     };
     static std::vector<CounterEntry>& counters();
     static std::map<std::string, Result>& results();

@@ -10,6 +10,8 @@
 namespace
 {
 uint64_t s_glCalls = 0;
+uint64_t s_drawCalls = 0;
+uint64_t s_textureBinds = 0;
 uint64_t s_fsyncCalls = 0;
 uint64_t s_renameCalls = 0;
 
@@ -32,6 +34,14 @@ uint64_t CallCounter::glCalls()
 {
     return s_glCalls;
 }
+uint64_t CallCounter::drawCalls()
+{
+    return s_drawCalls;
+}
+uint64_t CallCounter::textureBinds()
+{
+    return s_textureBinds;
+}
 uint64_t CallCounter::fsyncCalls()
 {
     return s_fsyncCalls;
@@ -42,21 +52,27 @@ uint64_t CallCounter::renameCalls()
 }
 } // namespace WeftBench
 
-#define WEFT_COUNTED_GL(ret, name, params, args)                                                                 \
+#define WEFT_COUNTED_GL_IN(ret, name, params, args, tally)                                                      \
     extern "C" GL_APICALL ret GL_APIENTRY name params                                                          \
     {                                                                                                            \
         typedef ret(GL_APIENTRY * Function) params;                                                              \
         static const Function next = reinterpret_cast<Function>(nextDefinition(#name));                          \
         ++s_glCalls;                                                                                             \
+        ++tally;                                                                                                 \
         return next args;                                                                                        \
     }
+namespace
+{
+uint64_t s_uncounted = 0; // the tally of the calls counted among all GL calls only
+} // namespace
+#define WEFT_COUNTED_GL(ret, name, params, args) WEFT_COUNTED_GL_IN(ret, name, params, args, s_uncounted)
 
 WEFT_COUNTED_GL(void, glActiveTexture, (GLenum texture), (texture))
 WEFT_COUNTED_GL(void, glAttachShader, (GLuint program, GLuint shader), (program, shader))
 WEFT_COUNTED_GL(void, glBindAttribLocation, (GLuint program, GLuint index, const GLchar* name),
                 (program, index, name))
 WEFT_COUNTED_GL(void, glBindBuffer, (GLenum target, GLuint buffer), (target, buffer))
-WEFT_COUNTED_GL(void, glBindTexture, (GLenum target, GLuint texture), (target, texture))
+WEFT_COUNTED_GL_IN(void, glBindTexture, (GLenum target, GLuint texture), (target, texture), s_textureBinds)
 WEFT_COUNTED_GL(void, glBlendFunc, (GLenum sfactor, GLenum dfactor), (sfactor, dfactor))
 WEFT_COUNTED_GL(void, glBufferData, (GLenum target, GLsizeiptr size, const void* data, GLenum usage),
                 (target, size, data, usage))
@@ -71,7 +87,9 @@ WEFT_COUNTED_GL(void, glDeleteShader, (GLuint shader), (shader))
 WEFT_COUNTED_GL(void, glDeleteTextures, (GLsizei n, const GLuint* textures), (n, textures))
 WEFT_COUNTED_GL(void, glDisable, (GLenum cap), (cap))
 WEFT_COUNTED_GL(void, glDisableVertexAttribArray, (GLuint index), (index))
-WEFT_COUNTED_GL(void, glDrawArrays, (GLenum mode, GLint first, GLsizei count), (mode, first, count))
+WEFT_COUNTED_GL_IN(void, glDrawArrays, (GLenum mode, GLint first, GLsizei count), (mode, first, count), s_drawCalls)
+WEFT_COUNTED_GL_IN(void, glDrawElements, (GLenum mode, GLsizei count, GLenum type, const void* indices),
+                   (mode, count, type, indices), s_drawCalls)
 WEFT_COUNTED_GL(void, glEnable, (GLenum cap), (cap))
 WEFT_COUNTED_GL(void, glEnableVertexAttribArray, (GLuint index), (index))
 WEFT_COUNTED_GL(void, glGenBuffers, (GLsizei n, GLuint* buffers), (n, buffers))

@@ -12,6 +12,9 @@ class CallCounter
 {
 public:
     static uint64_t glCalls();
+    // Of them: glDrawArrays and glDrawElements, and glBindTexture.
+    static uint64_t drawCalls();
+    static uint64_t textureBinds();
     static uint64_t fsyncCalls();
     static uint64_t renameCalls();
 };

@@ -28,11 +28,31 @@ std::string textOf(const T& value)
     return out.str();
 }
 
+// The list form has no escapes: a string element holding a bracket or a separator cannot be
+// written back, so such values are only read, not checked for stability.
+template <class T>
+bool isWritable(const T&)
+{
+    return true;
+}
+
+bool isWritable(const std::vector<std::string>& list)
+{
+    for (const std::string& element : list)
+    {
+        if (element.find_first_of("[]|") != std::string::npos)
+            return false;
+    }
+    return true;
+}
+
 template <class T>
 void checkStable(const std::string& text, const char* typeName)
 {
     T value{};
     Weft::readValue(text, value);
+    if (!isWritable(value))
+        return;
     const std::string first = textOf(value);
     T again{};
     Weft::readValue(first, again);

@@ -1,7 +1,8 @@
-// The entry point: the application on the stack, run until the platform loop ends, destroyed
-// before returning so every destructor runs.
-#include "engine/app/Application.h"
+// The entry point: the game's application on the stack, run until the platform loop ends,
+// destroyed before returning so every destructor runs.
+#include "engine/app/ApplicationDelegate.h"
 #include "game/data/Achievements.h"
+#include "game/flow/GravelkeepApp.h"
 
 namespace
 {
@@ -15,10 +16,15 @@ Weft::GameServices* applicationGameServices()
 
 int main(int argc, char** argv)
 {
+    // Help and refused arguments are answered before the application prints anything.
+    const int answered = Weft::Platform::answerCommandLine(argc, argv);
+    if (answered >= 0)
+        return answered;
+
     Gravelkeep::Achievements::setGameServicesSource(&applicationGameServices);
     int result = 0;
     {
-        Weft::Application application("appConfig.xml");
+        Gravelkeep::GravelkeepApp application;
         result = application.run(argc, argv);
     }
     Gravelkeep::Achievements::setGameServicesSource(nullptr);

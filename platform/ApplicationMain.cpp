@@ -7,7 +7,13 @@
 
 #include <SDL.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace Weft
 {
@@ -18,6 +24,42 @@ namespace
 {
 WeftAppDelegate* s_pDelegate = nullptr;
 bool s_isVideoStarted = false;
+
+// A resource folder that is missing, empty or cannot be listed would only give black frames.
+bool checkResourceFolder()
+{
+    const std::string folder = getResourceDirectory();
+    struct stat status;
+    if (::stat(folder.c_str(), &status) != 0)
+    {
+        logLine("ERROR: The resource folder '%s' cannot be used: %s.", folder.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (!S_ISDIR(status.st_mode))
+    {
+        logLine("ERROR: The resource folder '%s' cannot be used: it is not a folder.", folder.c_str());
+        return false;
+    }
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+    {
+        logLine("ERROR: The resource folder '%s' cannot be used: %s.", folder.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool hasEntries = false;
+    while (const dirent* entry = ::readdir(listing))
+    {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+        {
+            hasEntries = true;
+            break;
+        }
+    }
+    ::closedir(listing);
+    if (!hasEntries)
+        logLine("ERROR: The resource folder '%s' cannot be used: it is empty.", folder.c_str());
+    return hasEntries;
+}
 
 bool startVideo()
 {
@@ -38,7 +80,7 @@ bool startVideo()
 }
 } // namespace
 
-int applicationMain(int argc, char** argv, const char* delegateClassName)
+int answerCommandLine(int argc, char** argv)
 {
     ShellOptions options;
     std::string error;
@@ -47,13 +89,31 @@ int applicationMain(int argc, char** argv, const char* delegateClassName)
         logLine("ERROR: %s.", error.c_str());
         return 2;
     }
+    if (options.showHelp)
+    {
+        std::fputs(ShellOptions::usage(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+    return -1;
+}
+
+int applicationMain(int argc, char** argv, const char* delegateClassName)
+{
+    // Refused arguments and help requests normally never get here (main answers them first).
+    const int answered = answerCommandLine(argc, argv);
+    if (answered >= 0)
+        return answered;
+    ShellOptions options;
+    std::string error;
+    ShellOptions::parse(argc, argv, options, error);
     if (!delegateClassName || std::strcmp(delegateClassName, "WeftAppDelegate") != 0)
     {
         logLine("ERROR: There is no application delegate class '%s'.",
                 delegateClassName ? delegateClassName : "");
         return 1;
     }
-    if (!startVideo())
+    if (!checkResourceFolder() || !startVideo())
         return 1;
     delete s_pDelegate;
     s_pDelegate = new WeftAppDelegate();

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -25,7 +27,7 @@ void AudioFileOpenAL::bindClass(ClassInfo&)
 namespace
 {
 const char* const kSoundType = "caf";
-// Frames decoded per read when channels beyond the first two are dropped.
+// Frames decoded per read.
 const sf_count_t kChunkFrames = 4096;
 
 // A sound name is a bare file name: joined with a folder, it stays inside it.
@@ -35,24 +37,113 @@ bool isPlainFileName(const std::string& name)
            name.find('\0') == std::string::npos;
 }
 
-// Reads frames of every channel and keeps the first two of each; the frames read.
-sf_count_t readFirstTwoChannels(SNDFILE* file, int channels, int16_t* out, sf_count_t frames)
+void reportUnreadable(const std::string& path, const char* reason)
 {
-    std::vector<int16_t> chunk(static_cast<size_t>(kChunkFrames) * static_cast<size_t>(channels));
-    sf_count_t done = 0;
-    while (done < frames)
+    Platform::logLine("ERROR: Could not read the sound file '%s': %s.", path.c_str(), reason);
+}
+
+int16_t toSample(short sample)
+{
+    return sample;
+}
+
+// Floating-point samples at full scale ±1, kept at their level (not scaled to the file's peak).
+int16_t toSample(float sample)
+{
+    if (std::isnan(sample))
+        return 0;
+    const float scaled = std::min(std::max(sample, -1.0f), 1.0f) * 32767.0f;
+    return static_cast<int16_t>(std::lrint(scaled));
+}
+
+sf_count_t readFrames(SNDFILE* file, short* out, sf_count_t frames)
+{
+    return sf_readf_short(file, out, frames);
+}
+
+sf_count_t readFrames(SNDFILE* file, float* out, sf_count_t frames)
+{
+    return sf_readf_float(file, out, frames);
+}
+
+// Interleaved 16-bit frames of the first one or two channels, in a buffer from malloc that
+// grows with what is decoded (a header's length is never trusted for the allocation).
+class DecodedSamples
+{
+public:
+    explicit DecodedSamples(int channels) : m_channels(channels) {}
+    ~DecodedSamples() { std::free(m_pData); }
+
+    // Room for frames (within the decoding limit); false when the buffer cannot grow.
+    bool reserveFrames(uint64_t frames)
     {
-        const sf_count_t got = sf_readf_short(file, chunk.data(), std::min(kChunkFrames, frames - done));
-        if (got <= 0)
-            break;
-        for (sf_count_t frame = 0; frame < got; ++frame)
-        {
-            out[2 * (done + frame)] = chunk[static_cast<size_t>(frame * channels)];
-            out[2 * (done + frame) + 1] = chunk[static_cast<size_t>(frame * channels + 1)];
-        }
-        done += got;
+        const uint64_t bytes = frames * static_cast<uint64_t>(m_channels) * sizeof(int16_t);
+        if (bytes <= m_capacityBytes)
+            return true;
+        const uint64_t grown =
+            std::min<uint64_t>(std::max(bytes, 2 * m_capacityBytes), AudioFileOpenAL::kMaxDecodedBytes);
+        void* data = std::realloc(m_pData, static_cast<size_t>(grown));
+        if (!data)
+            return false;
+        m_pData = static_cast<int16_t*>(data);
+        m_capacityBytes = grown;
+        return true;
     }
-    return done;
+    int16_t* frame(uint64_t index) { return m_pData + index * static_cast<uint64_t>(m_channels); }
+    // The buffer, trimmed to frames; the caller owns it.
+    uint8_t* release(uint64_t frames)
+    {
+        const size_t bytes = static_cast<size_t>(frames * static_cast<uint64_t>(m_channels) * sizeof(int16_t));
+        void* trimmed = std::realloc(m_pData, bytes);
+        uint8_t* data = static_cast<uint8_t*>(trimmed ? trimmed : m_pData);
+        m_pData = nullptr;
+        return data;
+    }
+
+private:
+    int m_channels;
+    int16_t* m_pData = nullptr;
+    uint64_t m_capacityBytes = 0;
+};
+
+enum DecodeResult
+{
+    DR_Decoded,
+    DR_TooLong,
+    DR_NoMemory,
+};
+
+// Reads every frame, keeping the first two channels; frames receives the number decoded.
+template <class Sample>
+DecodeResult decodeAll(SNDFILE* file, int channels, DecodedSamples& out, uint64_t& frames)
+{
+    const int outChannels = std::min(channels, 2);
+    std::vector<Sample> chunk(static_cast<size_t>(kChunkFrames) * static_cast<size_t>(channels));
+    frames = 0;
+    for (;;)
+    {
+        const sf_count_t got = readFrames(file, chunk.data(), kChunkFrames);
+        if (got <= 0)
+            return DR_Decoded;
+        const uint64_t total = frames + static_cast<uint64_t>(got);
+        if (total * static_cast<uint64_t>(outChannels) * sizeof(int16_t) > AudioFileOpenAL::kMaxDecodedBytes)
+            return DR_TooLong;
+        if (!out.reserveFrames(total))
+            return DR_NoMemory;
+        for (sf_count_t i = 0; i < got; ++i)
+        {
+            int16_t* target = out.frame(frames + static_cast<uint64_t>(i));
+            for (int channel = 0; channel < outChannels; ++channel)
+                target[channel] = toSample(chunk[static_cast<size_t>(i * channels + channel)]);
+        }
+        frames += static_cast<uint64_t>(got);
+    }
+}
+
+bool isFloatingPoint(int format)
+{
+    const int subtype = format & SF_FORMAT_SUBMASK;
+    return subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
 }
 } // namespace
 
@@ -91,13 +182,18 @@ uint8_t* AudioFileOpenAL::readWholeFile(const std::string& path, uint64_t& dataS
                                         double& sampleRate)
 {
     // Non-blocking, so that a pipe or device at the path cannot hang the open; only regular
-    // files are decoded.
+    // files are decoded. A file that is not there is no error: the caller looks in two folders.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
+    {
+        if (errno != ENOENT)
+            reportUnreadable(path, std::strerror(errno));
         return nullptr;
+    }
     struct stat status;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
     {
+        reportUnreadable(path, "it is not a regular file");
         ::close(fd);
         return nullptr;
     }
@@ -106,34 +202,37 @@ uint8_t* AudioFileOpenAL::readWholeFile(const std::string& path, uint64_t& dataS
     SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
     if (!file)
     {
+        reportUnreadable(path, sf_strerror(nullptr));
         ::close(fd);
         return nullptr;
     }
 
     uint8_t* data = nullptr;
-    const int outChannels = std::min(info.channels, 2);
-    const uint64_t bytesPerFrame = static_cast<uint64_t>(outChannels) * sizeof(int16_t);
-    if (info.channels >= 1 && info.samplerate >= 1 && info.frames >= 1 &&
-        static_cast<uint64_t>(info.frames) <= kMaxDecodedBytes / bytesPerFrame)
+    if (info.channels < 1 || info.samplerate < 1)
     {
-        const sf_count_t frames = info.frames;
-        int16_t* samples = static_cast<int16_t*>(std::malloc(static_cast<size_t>(frames * bytesPerFrame)));
-        if (samples)
+        reportUnreadable(path, "it has no channels or no sample rate");
+    }
+    else
+    {
+        const int outChannels = std::min(info.channels, 2);
+        DecodedSamples samples(outChannels);
+        uint64_t frames = 0;
+        const DecodeResult result = isFloatingPoint(info.format)
+                                        ? decodeAll<float>(file, info.channels, samples, frames)
+                                        : decodeAll<short>(file, info.channels, samples, frames);
+        if (result == DR_TooLong)
+            reportUnreadable(path, "it decodes to more than 1 GiB of samples");
+        else if (result == DR_NoMemory)
+            reportUnreadable(path, "there is not enough memory to decode it");
+        else if (frames == 0)
+            reportUnreadable(path, sf_error(file) != SF_ERR_NO_ERROR ? sf_strerror(file) : "it holds no sound");
+        else
         {
             // A file shorter than its header says gives what it holds.
-            const sf_count_t got = info.channels <= 2 ? sf_readf_short(file, samples, frames)
-                                                      : readFirstTwoChannels(file, info.channels, samples, frames);
-            if (got > 0)
-            {
-                data = reinterpret_cast<uint8_t*>(samples);
-                dataSize = static_cast<uint64_t>(got) * bytesPerFrame;
-                format = outChannels > 1 ? AF_Stereo16 : AF_Mono16;
-                sampleRate = info.samplerate;
-            }
-            else
-            {
-                std::free(samples);
-            }
+            data = samples.release(frames);
+            dataSize = frames * static_cast<uint64_t>(outChannels) * sizeof(int16_t);
+            format = outChannels > 1 ? AF_Stereo16 : AF_Mono16;
+            sampleRate = info.samplerate;
         }
     }
     sf_close(file);

@@ -29,7 +29,9 @@ public:
 
     // Decodes the regular file at path into a buffer from malloc (the caller frees it) of 16-bit
     // samples: one channel gives AF_Mono16, two or more AF_Stereo16 (the first two channels).
-    // Null, outputs untouched, when the file cannot be opened or holds no frames.
+    // Floating-point samples are taken at full scale ±1 and clipped there. Null, outputs
+    // untouched, when the file cannot be opened or holds no frames; every such case but a
+    // missing file writes one error line naming the file and the reason.
     static uint8_t* readWholeFile(const std::string& path, uint64_t& dataSize, Format& format, double& sampleRate);
 };
 

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,6 +155,71 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
+namespace
+{
+const char* const kTemporaryInfix = ".tmp-";
+const size_t kTemporaryRandomLength = 6;
+
+// Closes the lock's descriptor at the end of a replacement, keeping errno for the caller.
+class TemporaryLock
+{
+public:
+    explicit TemporaryLock(int fd) : m_fd(fd) {}
+    ~TemporaryLock()
+    {
+        const int error = errno;
+        if (m_fd >= 0)
+            ::close(m_fd);
+        errno = error;
+    }
+    TemporaryLock(const TemporaryLock&) = delete;
+    TemporaryLock& operator=(const TemporaryLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+bool isTemporaryOf(const std::string& name, const std::string& targetSuffix)
+{
+    const size_t infix = std::char_traits<char>::length(kTemporaryInfix);
+    if (name.size() < targetSuffix.size() + infix + kTemporaryRandomLength)
+        return false;
+    const size_t at = name.size() - kTemporaryRandomLength - infix;
+    return name.compare(at, infix, kTemporaryInfix) == 0 &&
+           name.compare(at - targetSuffix.size(), targetSuffix.size(), targetSuffix) == 0;
+}
+} // namespace
+
+size_t removeAbandonedTemporaries(const std::string& folder, const std::string& targetSuffix)
+{
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return 0;
+    const int folderFd = ::dirfd(listing);
+    size_t removed = 0;
+    while (const dirent* entry = ::readdir(listing))
+    {
+        const std::string name = entry->d_name;
+        if (!isTemporaryOf(name, targetSuffix))
+            continue;
+        const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        // Only a regular file no writer holds, and still the one under that name.
+        struct stat opened {};
+        struct stat named {};
+        const bool abandoned = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                               ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                               ::fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                               named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+        if (abandoned && ::unlinkat(folderFd, name.c_str(), 0) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(listing);
+    return removed;
+}
+
 bool replaceFile(const std::string& path, const std::string& bytes, const ReplaceStepCheck& check,
                  ReplaceFailure& failure)
 {
@@ -164,13 +231,17 @@ bool replaceFile(const std::string& path, const std::string& bytes, const Replac
         return false;
     };
     failure = RF_None;
-    std::string temporary = path + ".tmp-XXXXXX";
+    std::string temporary = path + kTemporaryInfix + "XXXXXX";
     const int fd = ::mkostemp(&temporary[0], O_CLOEXEC);
     if (fd < 0)
     {
         failure = RF_CreateTemporary;
         return false;
     }
+    // The lock tells removeAbandonedTemporaries that the writer is alive; it is held through a
+    // second descriptor until the rename, since fd is closed before it.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    const TemporaryLock lock(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     bool written = passed(RS_TemporaryCreated);
     if (written && !writeAll(fd, bytes.data(), bytes.size()))
     {

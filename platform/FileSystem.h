@@ -64,11 +64,17 @@ enum ReplaceFailure
 // Asked after each step; false stops the replacement there, as a failure (tests stop writes part-way).
 using ReplaceStepCheck = std::function<bool(ReplaceStep)>;
 
-// Replaces the file at path with bytes: a temporary file beside it, fsync, rename over the old one,
-// fsync of the folder (which must exist). On failure errno tells why, failure names the step, and no
+// Replaces the file at path with bytes: a temporary file beside it ("<path>.tmp-" and six
+// characters, locked until it is renamed), fsync, rename over the old one, fsync of the folder
+// (which must exist). On failure errno tells why, failure names the step, and no
 // temporary file is left; the old file is untouched unless the rename was done.
 bool replaceFile(const std::string& path, const std::string& bytes, const ReplaceStepCheck& check,
                  ReplaceFailure& failure);
+
+// Removes the temporary files that replaceFile left in folder for files whose names end in
+// targetSuffix, when their writer is gone (a writer holds a lock on its temporary file until it
+// has been renamed into place). Returns how many were removed.
+size_t removeAbandonedTemporaries(const std::string& folder, const std::string& targetSuffix);
 
 // Renames path to the first free name of nameFor(1) .. nameFor(attempts), never replacing a file;
 // movedTo receives it, and the folder is synced. False with errno set (EEXIST: no free name) otherwise.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace Weft
 {
@@ -44,6 +45,106 @@ void premultiply(std::vector<std::uint8_t>& pixels)
     }
 }
 
+// libpng's simplified reader scrambles 16-bit interlaced images; those are read through the
+// classic interface with the same conversions the simplified reader applies to other 16-bit
+// images: a file without gamma taken as linear, output in sRGB, scaled to 8 bits, straight
+// alpha (premultiplied afterwards like every image).
+struct PngMemorySource
+{
+    const std::string* bytes;
+    size_t position;
+};
+
+void readPngBytes(png_structp png, png_bytep out, png_size_t length)
+{
+    auto* source = static_cast<PngMemorySource*>(png_get_io_ptr(png));
+    if (source->bytes->size() - source->position < length)
+        png_error(png, "truncated");
+    std::memcpy(out, source->bytes->data() + source->position, length);
+    source->position += length;
+}
+
+void onPngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp)
+{
+    // Damage is handled by the result; the library's messages would only be noise.
+}
+
+// The decoder state lives outside the function that calls setjmp, so nothing it relies on after
+// a jump is one of its own locals.
+struct PngClassicContext
+{
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    PngMemorySource source{nullptr, 0};
+    std::vector<png_bytep> rows;
+};
+
+bool decodePngClassicInto(PngClassicContext& context, Image& image)
+{
+    if (setjmp(png_jmpbuf(context.png)))
+    {
+        image.pixels.clear();
+        return false;
+    }
+    png_set_read_fn(context.png, &context.source, &readPngBytes);
+    png_read_info(context.png, context.info);
+    png_set_alpha_mode(context.png, PNG_ALPHA_PNG, PNG_GAMMA_LINEAR); // for a file without gamma
+    png_set_alpha_mode(context.png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    png_set_expand(context.png);
+    png_set_scale_16(context.png);
+    png_set_gray_to_rgb(context.png);
+    png_set_add_alpha(context.png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(context.png);
+    png_read_update_info(context.png, context.info);
+    if (png_get_image_width(context.png, context.info) != image.width ||
+        png_get_image_height(context.png, context.info) != image.height ||
+        png_get_rowbytes(context.png, context.info) != static_cast<size_t>(4) * image.width)
+        return false;
+    const size_t rowBytes = static_cast<size_t>(4) * image.width;
+    image.pixels.assign(rowBytes * image.height, 0);
+    for (std::uint32_t y = 0; y < image.height; ++y)
+        context.rows.push_back(image.pixels.data() + rowBytes * y);
+    png_read_image(context.png, context.rows.data());
+    png_read_end(context.png, nullptr);
+    return true;
+}
+
+bool decodePngClassic(const std::string& bytes, Image& image)
+{
+    PngClassicContext context;
+    context.source.bytes = &bytes;
+    context.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &onPngError, &onPngWarning);
+    if (!context.png)
+        return false;
+    context.info = png_create_info_struct(context.png);
+    bool decoded = false;
+    try
+    {
+        decoded = context.info && decodePngClassicInto(context, image);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Only the pixel and row allocations throw, between libpng calls.
+        decoded = false;
+    }
+    png_destroy_read_struct(&context.png, &context.info, nullptr);
+    if (!decoded)
+        image.pixels.clear();
+    return decoded;
+}
+
+// After the signature, the IHDR chunk comes first (libpng insists): bit depth at byte 24,
+// interlace method at byte 28.
+bool isSixteenBitInterlaced(const std::string& bytes)
+{
+    return bytes.size() > 28 && static_cast<unsigned char>(bytes[24]) == 16 && bytes[28] != 0;
+}
+
 bool decodePng(const std::string& bytes, Image& image, std::uint32_t maxSide)
 {
     png_image png;
@@ -58,6 +159,14 @@ bool decodePng(const std::string& bytes, Image& image, std::uint32_t maxSide)
     }
     image.width = png.width;
     image.height = png.height;
+    if (isSixteenBitInterlaced(bytes))
+    {
+        png_image_free(&png);
+        if (!decodePngClassic(bytes, image))
+            return false;
+        premultiply(image.pixels);
+        return true;
+    }
     png.format = PNG_FORMAT_RGBA;
     try
     {
@@ -95,6 +204,16 @@ void onJpegMessage(j_common_ptr)
     // Corrupt input is handled by the result; the library's messages would only be noise.
 }
 
+// A file that ends early is decoded by libjpeg as if its end marker followed, with a warning:
+// that warning is a failure here (the image would be incomplete); other warnings are not.
+void onJpegWarningOrTrace(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        onJpegFatalError(info);
+    if (level < 0)
+        ++info->err->num_warnings;
+}
+
 // The decoder state lives outside the function that calls setjmp, so nothing it relies on
 // after a jump is one of its own locals.
 struct JpegContext
@@ -109,6 +228,7 @@ bool decodeJpegInto(JpegContext& context, const std::string& bytes, Image& image
     info.err = jpeg_std_error(&context.errors.manager);
     context.errors.manager.error_exit = &onJpegFatalError;
     context.errors.manager.output_message = &onJpegMessage;
+    context.errors.manager.emit_message = &onJpegWarningOrTrace;
     if (setjmp(context.errors.jump))
     {
         jpeg_destroy_decompress(&info);

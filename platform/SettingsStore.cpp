@@ -95,7 +95,14 @@ void SettingsStore::setWriteStepHook(WriteStepHook hook, void* context)
 void SettingsStore::reset()
 {
     m_pending.clear();
+    m_openedFolders.clear();
     s_dictionaryStack.clear();
+}
+
+void SettingsStore::openFolder(const std::string& folder)
+{
+    if (m_openedFolders.insert(folder).second)
+        FileSystem::removeAbandonedTemporaries(folder, kFileSuffix);
 }
 
 bool SettingsStore::step(WriteStep writeStep)
@@ -151,6 +158,7 @@ StoreDictionaryPtr SettingsStore::get(const std::string& key)
     const auto pending = m_pending.find(path);
     if (pending != m_pending.end())
         return pending->second.dictionary;
+    openFolder(folder);
 
     StoreDictionaryPtr dictionary;
     bool wasUnreadable = false;
@@ -197,6 +205,7 @@ bool SettingsStore::writeFile(const std::string& folder, const std::string& path
 {
     if (!FileSystem::makeDirectories(folder))
         return false;
+    openFolder(folder);
 
     // Whatever is there and does not parse must survive: move it aside first.
     StoreDictionaryPtr existing;

@@ -6,6 +6,7 @@
 #include "platform/StoreDictionary.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace Weft
@@ -44,7 +45,8 @@ public:
     static std::string fileNameForKey(const std::string& key);
 
     void setWriteStepHook(WriteStepHook hook, void* context);
-    // Forgets pending writes and open bridge dictionaries (between tests).
+    // Forgets pending writes, open bridge dictionaries and which folders were opened, as a fresh
+    // process would start (between tests).
     void reset();
 
 private:
@@ -56,6 +58,9 @@ private:
 
     SettingsStore() = default;
 
+    // Before the first read or write in folder: the temporary files of writes that were
+    // interrupted (the process died) are removed.
+    void openFolder(const std::string& folder);
     bool readFile(const std::string& path, const std::string& key, StoreDictionaryPtr& dictionary,
                   bool& wasUnreadable);
     bool moveAside(const std::string& path);
@@ -64,6 +69,7 @@ private:
 
     // By file path, so a change of folder never sends a tree to the wrong one.
     std::map<std::string, PendingWrite> m_pending;
+    std::set<std::string> m_openedFolders;
     WriteStepHook m_writeStepHook = nullptr;
     void* m_pWriteStepContext = nullptr;
 };

@@ -71,9 +71,12 @@ public:
         return true;
     }
 
-    // A decimal number no larger than the bytes that remain (every count and length is).
+    // A decimal number no larger than the bytes that remain (every count and length is), without
+    // leading zeros: write() gives each number one spelling.
     bool number(size_t& value)
     {
+        if (m_end - m_pos >= 2 && m_bytes[m_pos] == '0' && m_bytes[m_pos + 1] >= '0' && m_bytes[m_pos + 1] <= '9')
+            return false;
         size_t digits = 0;
         std::uint64_t result = 0;
         while (m_pos < m_end && m_bytes[m_pos] >= '0' && m_bytes[m_pos] <= '9')

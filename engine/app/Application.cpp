@@ -46,12 +46,19 @@ bool settingText(const TiXmlElement* root, const char* name, std::string& text)
     return true;
 }
 
-// 0, negative, NaN or infinite rates would give no usable frame interval or stage clock.
+// Rates outside these would give no usable frame interval or stage clock (0, negative, NaN,
+// infinite), or frames so far apart or so close that the game never finishes one.
+const double kMinFramesPerSecond = 1.0;
+const double kMaxFramesPerSecond = 240.0;
+
 double usableFrameRate(double framesPerSecond)
 {
-    if (!(framesPerSecond > 0.0) || !std::isfinite(framesPerSecond))
-        return Application::kDefaultFramesPerSecond;
-    return framesPerSecond;
+    if (framesPerSecond >= kMinFramesPerSecond && framesPerSecond <= kMaxFramesPerSecond)
+        return framesPerSecond;
+    std::cerr << "WARNING: desiredFramesPerSecond " << framesPerSecond << " is not a rate from "
+              << kMinFramesPerSecond << " to " << kMaxFramesPerSecond << " frames per second; using "
+              << Application::kDefaultFramesPerSecond << "." << std::endl;
+    return Application::kDefaultFramesPerSecond;
 }
 
 } // namespace

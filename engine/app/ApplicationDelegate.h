@@ -34,6 +34,10 @@ protected:
 namespace Platform
 {
 
+// Answers what the command line asks before any application exists: the usage text for a help
+// request (status 0), one error line for an argument the shell refuses (status 2). Returns -1
+// when the game is to start; nothing is printed then.
+int answerCommandLine(int argc, char** argv);
 // Runs the platform main loop with a delegate of the named class ("WeftAppDelegate") until it
 // ends; returns the exit status. The delegate with its window and GL context outlives the
 // loop, so the application can still drop its renderer while the context exists; the

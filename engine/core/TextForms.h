@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <iostream>
+#include <iterator>
 #include <list>
 #include <sstream>
 #include <string>
@@ -178,6 +179,8 @@ void readListInto(std::istream& in, Container& out)
     seekToken(in, ']');
 }
 
+// A last element with empty text gets one more "|": the reader takes "|]" as the end of the
+// list, so "[a|]" would read back without it while "[a||]" keeps it.
 template <class Iterator>
 void writeList(std::ostream& out, Iterator begin, Iterator end)
 {
@@ -186,7 +189,17 @@ void writeList(std::ostream& out, Iterator begin, Iterator end)
     {
         if (it != begin)
             out << '|';
-        writeValue(out, *it);
+        if (std::next(it) != end)
+        {
+            writeValue(out, *it);
+            continue;
+        }
+        std::ostringstream last;
+        writeValue(last, *it);
+        const std::string text = last.str();
+        out << text;
+        if (text.empty())
+            out << '|';
     }
     out << ']';
 }

@@ -7,7 +7,8 @@ class TiXmlElement;
 namespace Weft
 {
 
-// Loads and parses a file; on failure writes the one parse-error line and returns null.
+// Loads and parses a file; on failure, which includes a document without a root element, writes
+// the one parse-error line and returns null.
 TiXmlElement* loadXMLDocument(const char* path, TiXmlDocument& document);
 
 // The first child <tag> whose "name" equals memberName, or memberName without "m_", ignoring case.

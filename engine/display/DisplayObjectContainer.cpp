@@ -1,5 +1,6 @@
 #include "engine/display/DisplayObjectContainer.h"
 
+#include "engine/core/Platform.h"
 #include "engine/core/Property.h"
 #include "engine/display/Graphics.h"
 
@@ -12,8 +13,41 @@ namespace Weft
 
 namespace
 {
+// Whether making child a child of container would close a loop: child is the container, holds it
+// somewhere below (update, drawing and hit tests would recurse without end), or is reached from it
+// through parent links (every walk up the tree would loop). The parent walk stops at a repeat,
+// since parent links read from data may already form a loop of their own.
+bool wouldCloseALoop(const DisplayObjectContainer& container, const DisplayObject& child)
+{
+    if (&child == &container)
+        return true;
+    const auto* childContainer = dynamic_cast<const DisplayObjectContainer*>(&child);
+    if (childContainer && childContainer->contains(&container))
+        return true;
+    std::vector<const DisplayObject*> seen;
+    for (const DisplayObject* up = container.getParent(); up; up = up->getParent())
+    {
+        if (up == &child)
+            return true;
+        if (std::find(seen.begin(), seen.end(), up) != seen.end())
+            break;
+        seen.push_back(up);
+    }
+    return false;
+}
+
+// False, with a warning, for a child that would close a loop.
+bool acceptsChild(const DisplayObjectContainer& container, const DisplayObject& child)
+{
+    if (!wouldCloseALoop(container, child))
+        return true;
+    Platform::logLine("WARNING: %s cannot take %s as a child: it is the container or one of its ancestors.",
+                      container.getReferenceString().c_str(), child.getReferenceString().c_str());
+    return false;
+}
+
 // The child list read from data keeps only references that resolve, and never the container
-// itself (update, drawing and hit tests would recurse without end); read entries are appended.
+// itself or one of its ancestors; read entries are appended.
 // References are resolved to raw pointers first: a temporary strong reference to the container,
 // which nothing holds yet while it loads, would destroy it when dropped.
 class ChildListProperty : public PropertyMember<DisplayObjectContainer, DisplayObjectVec>
@@ -33,7 +67,7 @@ public:
             DisplayObject* child = detail::resolveAs<DisplayObject>(id);
             if (!child)
                 detail::notePending(id, &children);
-            else if (static_cast<Object*>(child) != object)
+            else if (acceptsChild(static_cast<DisplayObjectContainer&>(*object), *child))
                 children.push_back(child);
         }
     }
@@ -68,7 +102,7 @@ DisplayObjectContainer::~DisplayObjectContainer() = default;
 
 void DisplayObjectContainer::addChild(DisplayObject* child)
 {
-    if (!child)
+    if (!child || !acceptsChild(*this, *child))
         return;
     m_vecDisplayObjects.push_back(child);
     child->setParent(this);
@@ -76,7 +110,7 @@ void DisplayObjectContainer::addChild(DisplayObject* child)
 
 void DisplayObjectContainer::addChildAt(DisplayObject* child, int index)
 {
-    if (!child || index < 0 || index > getNumChildren())
+    if (!child || index < 0 || index > getNumChildren() || !acceptsChild(*this, *child))
         return;
     m_vecDisplayObjects.insert(m_vecDisplayObjects.begin() + index, child);
     child->setParent(this);

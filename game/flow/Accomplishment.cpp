@@ -10,15 +10,10 @@ namespace
 const char* const s_medalNames[] = {"None", "Bronze", "Silver", "Gold"};
 }
 
-WEFT_CLASS_NO_FACTORY(Accomplishment, Weft::Object)
-void Accomplishment::bindClass(Weft::ClassInfo&)
-{
-}
+WEFT_CLASS_NO_FACTORY(Accomplishment, Weft::EventDispatcher)
+void Accomplishment::bindClass(Weft::ClassInfo&) {}
 
-Accomplishment::Accomplishment(const std::string& name, int priority)
-    : Weft::Object(name, true), m_priority(priority)
-{
-}
+Accomplishment::Accomplishment(const std::string& name) : Weft::EventDispatcher(name) {}
 
 Accomplishment::~Accomplishment() = default;
 

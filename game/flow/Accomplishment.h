@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Object.h"
+#include "engine/core/EventDispatcher.h"
 
 #include <istream>
 #include <ostream>
@@ -7,8 +7,11 @@
 namespace Gravelkeep
 {
 
-// A pending presentation the front end takes up in ascending order of priority.
-class Accomplishment : public Weft::Object
+class FrontEnd;
+
+// A reward earned during play and presented the next time the front end comes back: the stage
+// keeps the pending ones, presents the one of highest priority and drops the discardable rest.
+class Accomplishment : public Weft::EventDispatcher
 {
     WEFT_DECLARE_CLASS(Accomplishment)
 public:
@@ -20,13 +23,15 @@ public:
         Gold = 3,
     };
 
-    explicit Accomplishment(const std::string& name = s_defaultName, int priority = 0);
+    explicit Accomplishment(const std::string& name = s_defaultName);
     ~Accomplishment() override;
 
-    int getPriority() const { return m_priority; }
-
-protected:
-    int m_priority;
+    // Whether it may be dropped unseen once another one has been presented in the same pass.
+    virtual bool isDiscardable() const = 0;
+    // Shows the reward on the front end; false when nothing was shown (it stays pending).
+    virtual bool present(FrontEnd* frontEnd) = 0;
+    // The highest is presented first.
+    virtual int getPriority() const = 0;
 };
 
 std::istream& operator>>(std::istream& in, Accomplishment::Medal& medal);

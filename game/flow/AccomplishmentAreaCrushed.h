@@ -6,7 +6,8 @@
 namespace Gravelkeep
 {
 
-// A finished area, to be presented by the front end.
+// A finished area: the front end returns to the region screen, which shows the next area's
+// placard once it is unlocked.
 class AccomplishmentAreaCrushed : public Accomplishment
 {
     WEFT_DECLARE_CLASS(AccomplishmentAreaCrushed)
@@ -15,6 +16,10 @@ public:
 
     explicit AccomplishmentAreaCrushed(const std::string& name = s_defaultName);
     ~AccomplishmentAreaCrushed() override;
+
+    bool isDiscardable() const override { return true; }
+    bool present(FrontEnd* frontEnd) override;
+    int getPriority() const override { return s_priority; }
 
     size_t m_iContinent = 0;
     size_t m_iArea = 0; // within the continent

@@ -1,6 +1,7 @@
 #include "game/flow/AccomplishmentQueue.h"
 
 #include "engine/core/Property.h"
+#include "game/flow/StageGVK.h"
 
 #include <algorithm>
 
@@ -36,7 +37,9 @@ std::vector<Accomplishment::Ptr> AccomplishmentQueue::takeInPriorityOrder()
 
 void queueAccomplishment(const Accomplishment::Ptr& accomplishment)
 {
-    if (AccomplishmentQueue* queue = AccomplishmentQueue::getInstance())
+    if (StageGVK* stage = StageGVK::getInstance())
+        stage->queueAccomplishment(accomplishment);
+    else if (AccomplishmentQueue* queue = AccomplishmentQueue::getInstance())
         queue->queue(accomplishment);
 }
 

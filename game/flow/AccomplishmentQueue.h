@@ -1,6 +1,6 @@
 #pragma once
-// The pending presentations of accomplishments, taken up by the front end the next time it
-// shows. The game stage owns the one queue; progress rules reach it through queueAccomplishment.
+// Pending presentations of accomplishments where no game stage holds them (the progress rules
+// alone, in tests); the progress rules reach whichever holds them through queueAccomplishment.
 #include "engine/core/Object.h"
 #include "engine/core/Singleton.h"
 #include "game/flow/Accomplishment.h"
@@ -30,7 +30,8 @@ private:
     std::vector<Accomplishment::Ptr> m_pending;
 };
 
-// Appends to the current queue; dropped when there is none.
+// Appends to the game stage's queue; without a game stage to the current queue; dropped when
+// there is neither.
 void queueAccomplishment(const Accomplishment::Ptr& accomplishment);
 
 } // namespace Gravelkeep

@@ -10,9 +10,7 @@ namespace Gravelkeep
 {
 
 WEFT_CLASS(ButtonHideShow, Weft::SimpleButton)
-void ButtonHideShow::bindClass(Weft::ClassInfo&)
-{
-}
+void ButtonHideShow::bindClass(Weft::ClassInfo&) {}
 
 ButtonHideShow::ButtonHideShow(const std::string& name) : Weft::SimpleButton(name)
 {

@@ -20,16 +20,13 @@ const float s_metaHiddenShift = 52.0f;
 } // namespace
 
 WEFT_CLASS_NO_FACTORY(HUD, UIHost)
-void HUD::bindClass(Weft::ClassInfo&)
-{
-}
+void HUD::bindClass(Weft::ClassInfo&) {}
 
 HUD::HUD(const std::string& name)
     : UIHost(name), m_pMetaHost(new HUDPanelContainer(s_metaHostName)),
       m_pCallbackMetaHideShowTapped(
           new Weft::Callback<HUD>("onMetaHideShowTapped", this, &HUD::onMetaHideShowTapped))
-{
-}
+{}
 
 HUD::~HUD() = default;
 
@@ -41,8 +38,8 @@ void HUD::init()
         m_pMetaHost->addChild(m_pMetaPanel);
     layoutPanels();
     if (m_pMetaPanel && m_pMetaPanel->getHideShowButton())
-        m_pMetaPanel->getHideShowButton()->addEventListener(Weft::Event::Tapped, m_pCallbackMetaHideShowTapped,
-                                                            false);
+        m_pMetaPanel->getHideShowButton()->addEventListener(Weft::Event::Tapped,
+                                                            m_pCallbackMetaHideShowTapped, false);
     UIHost::init();
 }
 

@@ -9,13 +9,9 @@ namespace Gravelkeep
 {
 
 WEFT_CLASS(HUDPanel, Weft::MovieClip)
-void HUDPanel::bindClass(Weft::ClassInfo&)
-{
-}
+void HUDPanel::bindClass(Weft::ClassInfo&) {}
 
-HUDPanel::HUDPanel(const std::string& name) : Weft::MovieClip(name)
-{
-}
+HUDPanel::HUDPanel(const std::string& name) : Weft::MovieClip(name) {}
 
 HUDPanel::HUDPanel(HUD* owner, const std::string& name) : Weft::MovieClip(name), m_pOwner(owner)
 {
@@ -77,7 +73,8 @@ void HUDPanel::activateTab(HUDPanelTab* tab)
         }
     }
 
-    const TabPage* selected = isSelectionInList() ? &m_tabs[static_cast<size_t>(m_selectedTabIndex)] : nullptr;
+    const TabPage* selected =
+        isSelectionInList() ? &m_tabs[static_cast<size_t>(m_selectedTabIndex)] : nullptr;
     if (selected)
         selected->first->setSelected(true);
     for (const TabPage& pair : m_tabs)

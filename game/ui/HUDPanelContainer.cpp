@@ -9,9 +9,7 @@ const char* const HUDPanelContainer::s_labelMinimized = "minimized";
 const char* const HUDPanelContainer::s_labelRestored = "restored";
 
 WEFT_CLASS(HUDPanelContainer, Weft::MovieClip)
-void HUDPanelContainer::bindClass(Weft::ClassInfo&)
-{
-}
+void HUDPanelContainer::bindClass(Weft::ClassInfo&) {}
 
 HUDPanelContainer::HUDPanelContainer(const std::string& name)
     : Weft::MovieClip(name),

@@ -3,6 +3,7 @@
 #include "engine/core/Property.h"
 #include "engine/display/Sprite.h"
 #include "game/data/Tuning.h"
+#include "game/flow/StageGVK.h"
 #include "game/ui/HUD.h"
 
 namespace Gravelkeep
@@ -20,13 +21,9 @@ void setButtonEnabled(Weft::DisplayObjectContainer& panel, const char* name, boo
 } // namespace
 
 WEFT_CLASS(HUDPanelMeta, HUDPanel)
-void HUDPanelMeta::bindClass(Weft::ClassInfo&)
-{
-}
+void HUDPanelMeta::bindClass(Weft::ClassInfo&) {}
 
-HUDPanelMeta::HUDPanelMeta(const std::string& name) : HUDPanel(name)
-{
-}
+HUDPanelMeta::HUDPanelMeta(const std::string& name) : HUDPanel(name) {}
 
 HUDPanelMeta::HUDPanelMeta(HUD* owner, const std::string& name)
     : HUDPanel(owner, name), m_pHideShowButton(new ButtonHideShow("hide-show")),
@@ -34,7 +31,8 @@ HUDPanelMeta::HUDPanelMeta(HUD* owner, const std::string& name)
           new Weft::Callback<HUDPanelMeta>("onMainMenuTapped", this, &HUDPanelMeta::onMainMenuTapped)),
       m_pCallbackMainMenuConfirmed(
           new Weft::Callback<HUDPanelMeta>("onMainMenuConfirmed", this, &HUDPanelMeta::onMainMenuConfirmed)),
-      m_pCallbackPopupDenied(new Weft::Callback<HUDPanelMeta>("onPopupDenied", this, &HUDPanelMeta::onPopupDenied))
+      m_pCallbackPopupDenied(
+          new Weft::Callback<HUDPanelMeta>("onPopupDenied", this, &HUDPanelMeta::onPopupDenied))
 {
     Weft::Sprite::Ptr background(new Weft::Sprite());
     background->setTextureByName("rightPanelBackground.png", true);
@@ -50,7 +48,8 @@ HUDPanelMeta::HUDPanelMeta(HUD* owner, const std::string& name)
 
     Weft::Sprite::Ptr logo(new Weft::Sprite("logo"));
     logo->setTextureByName("logo.png", true);
-    logo->setPosition(tuningVector2(Tuning::m_UI_HUD_PANEL_META_LOGO_POSITION, Weft::Vector2f(8.0f, -240.0f)));
+    logo->setPosition(
+        tuningVector2(Tuning::m_UI_HUD_PANEL_META_LOGO_POSITION, Weft::Vector2f(8.0f, -240.0f)));
     addChild(logo);
 
     addButton("mainMenu", "btn_normal.png", "btn_down.png", "btn_disabled.png", "MAIN MENU",
@@ -106,7 +105,8 @@ void HUDPanelMeta::setButtonLabel(Weft::TextField* label, const char* text, bool
         return;
     label->m_text = text ? text : "";
     label->m_alignment = Weft::TextField::TA_Centered;
-    label->setFont(darkLabel ? "Kuenst480BT@24_black_with_light_glow.png" : "Kuenst480BT@24_white_with_dark_glow.png");
+    label->setFont(darkLabel ? "Kuenst480BT@24_black_with_light_glow.png"
+                             : "Kuenst480BT@24_white_with_dark_glow.png");
     const float size = tuningFloat(Tuning::m_UI_HUD_PANEL_META_BUTTON_LABEL_FONT_SIZE, 24.0f);
     label->m_fontSize = size;
     label->setPosition(Weft::Vector2f(size / -5.0f, size * -0.5f));
@@ -135,14 +135,16 @@ void HUDPanelMeta::onMainMenuTapped(Weft::Event&)
     if (!owner)
         return;
     owner->showPopup(UIHost::PK_YesNo, m_pCallbackMainMenuConfirmed, m_pCallbackPopupDenied, true);
-    owner->setPopupDecoration(getMainMenuConfirmImage(),
-                              tuningVector2(Tuning::m_UI_POPUP_MESSAGE_POSITION, Weft::Vector2f(0.0f, -18.0f)));
+    owner->setPopupDecoration(getMainMenuConfirmImage(), tuningVector2(Tuning::m_UI_POPUP_MESSAGE_POSITION,
+                                                                       Weft::Vector2f(0.0f, -18.0f)));
 }
 
 void HUDPanelMeta::onMainMenuConfirmed(Weft::Event&)
 {
     if (HUD* owner = getOwner())
         owner->hidePopup();
+    if (StageGVK* stage = StageGVK::getInstance())
+        stage->showFrontEnd(false);
 }
 
 void HUDPanelMeta::onPopupDenied(Weft::Event&)

@@ -35,8 +35,8 @@ public:
     // and onTapped as its weak "Tapped" listener; counts towards the rows either way.
     Weft::ButtonLabeled::Ptr addButton(const char* name, const char* upImage, const char* downImage,
                                        const char* disabledImage, const char* label,
-                                       Weft::EventDispatcher::CallbackFunctionAbstract* onTapped, bool darkLabel,
-                                       int row = -1);
+                                       Weft::EventDispatcher::CallbackFunctionAbstract* onTapped,
+                                       bool darkLabel, int row = -1);
     static void setButtonLabel(Weft::TextField* label, const char* text, bool darkLabel);
 
     ButtonHideShow* getHideShowButton() const { return m_pHideShowButton.get(); }

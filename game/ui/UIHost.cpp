@@ -21,7 +21,8 @@ const char* const s_noName = "No";
 // The popup's fade time is a single-precision value.
 const double s_popupFadeSeconds = static_cast<double>(0.2f);
 
-void removeTappedListener(Weft::DisplayObject* button, Weft::EventDispatcher::CallbackFunctionAbstract* callback)
+void removeTappedListener(Weft::DisplayObject* button,
+                          Weft::EventDispatcher::CallbackFunctionAbstract* callback)
 {
     if (button && callback)
         button->removeEventListener(Weft::Event::Tapped, callback);
@@ -38,9 +39,7 @@ const char* const UIHost::s_labelShow = "show";
 const char* const UIHost::s_labelHide = "hide";
 
 WEFT_CLASS(UIHost, Weft::MovieClip)
-void UIHost::bindClass(Weft::ClassInfo&)
-{
-}
+void UIHost::bindClass(Weft::ClassInfo&) {}
 
 UIHost::UIHost(const std::string& name)
     : Weft::MovieClip(name), m_popupDuration(s_popupFadeSeconds),
@@ -73,8 +72,8 @@ void UIHost::init()
     buildPopup();
 }
 
-Weft::MovieClip::Ptr UIHost::makePopupButton(const char* name, const Weft::Vector2f& position, const char* upLabel,
-                                             const char* downLabel)
+Weft::MovieClip::Ptr UIHost::makePopupButton(const char* name, const Weft::Vector2f& position,
+                                             const char* upLabel, const char* downLabel)
 {
     Weft::ButtonLabeled::Ptr button(new Weft::ButtonLabeled(name));
     button->setPosition(position);
@@ -99,7 +98,8 @@ void UIHost::buildPopup()
     const float buttonY = tuningFloat(Tuning::m_UI_POPUP_BUTTON_Y, 35.0f);
     const float spreadX = tuningFloat(Tuning::m_UI_POPUP_TWO_BUTTON_SPREAD_X, 50.0f);
     m_pPopup->stop();
-    m_pPopup->addChild(makePopupButton(s_okName, Weft::Vector2f(0.0f, buttonY), "textOK_up.png", "textOK_down.png"));
+    m_pPopup->addChild(
+        makePopupButton(s_okName, Weft::Vector2f(0.0f, buttonY), "textOK_up.png", "textOK_down.png"));
     m_pPopup->addChild(
         makePopupButton(s_yesName, Weft::Vector2f(-spreadX, buttonY), "textYes_up.png", "textYes_down.png"));
     m_pPopup->addChild(
@@ -109,8 +109,8 @@ void UIHost::buildPopup()
     m_pPopupHost->addChild(m_pPopup);
 
     Keyframe minimized;
-    minimized.setChildState(s_popupName, layoutState(Weft::Vector2f(0.0f, 0.0f), Weft::Vector2f(1.0f, 1.0f), 0.0f,
-                                                     Weft::Color(0x00000000u)));
+    minimized.setChildState(s_popupName, layoutState(Weft::Vector2f(0.0f, 0.0f), Weft::Vector2f(1.0f, 1.0f),
+                                                     0.0f, Weft::Color(0x00000000u)));
     Keyframe restored;
     restored.setChildState(s_popupName, layoutState(Weft::Vector2f(0.0f, 0.0f)));
     m_pPopupHost->setMinimizedState(minimized);

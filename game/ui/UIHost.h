@@ -74,8 +74,8 @@ public:
 private:
     void buildPopup();
     // A popup button with the two plate keyframes and its two word labels.
-    Weft::MovieClip::Ptr makePopupButton(const char* name, const Weft::Vector2f& position, const char* upLabel,
-                                         const char* downLabel);
+    Weft::MovieClip::Ptr makePopupButton(const char* name, const Weft::Vector2f& position,
+                                         const char* upLabel, const char* downLabel);
 };
 
 } // namespace Gravelkeep

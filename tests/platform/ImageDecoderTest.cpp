@@ -190,8 +190,17 @@ TEST_F(ImageTest, NoImageForMissingGarbageAndTruncatedFiles)
     writeBytes("truncated.png", png.substr(0, png.size() / 2));
     writeBytes("signature-only.jpg", jpeg.substr(0, 3));
     writeBytes("truncated-header.jpg", jpeg.substr(0, 40));
+    // A photo-like body, cut in its compressed data or just before its end marker.
+    std::vector<std::uint8_t> noise(64 * 64 * 3);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<std::uint8_t>((i * 7919u) ^ (i >> 3));
+    ASSERT_TRUE(WeftTest::writeJpegFile(path("photo.jpg"), 64, 64, noise));
+    const std::string photo = readBytes("photo.jpg");
+    writeBytes("truncated-body.jpg", photo.substr(0, photo.size() / 2));
+    writeBytes("truncated-tail.jpg", photo.substr(0, photo.size() - 2));
     for (const char* name : {"missing.png", "garbage.png", "empty.png", "header-only.png", "truncated.png",
-                             "signature-only.jpg", "truncated-header.jpg", "../good.png"})
+                             "signature-only.jpg", "truncated-header.jpg", "truncated-body.jpg",
+                             "truncated-tail.jpg", "../good.png"})
         expectNoImage(name);
 }
 
@@ -199,7 +208,8 @@ TEST_F(ImageTest, TruncatedImageBodiesAtEveryLengthNeverCrash)
 {
     ASSERT_TRUE(WeftTest::writePngFile(path("good.png"), 5, 3, solid(5, 3, {9, 8, 7, 100})));
     ASSERT_TRUE(WeftTest::writeJpegFile(path("good.jpg"), 5, 3, solid(5, 3, {9, 8, 7})));
-    for (const char* name : {"good.png", "good.jpg"})
+    ASSERT_TRUE(WeftTest::writePng16File(path("deep.png"), 5, 3, 4, std::vector<std::uint16_t>(60, 40000), true));
+    for (const char* name : {"good.png", "good.jpg", "deep.png"})
     {
         const std::string bytes = readBytes(name);
         for (size_t length = 0; length < bytes.size(); ++length)
@@ -212,6 +222,48 @@ TEST_F(ImageTest, TruncatedImageBodiesAtEveryLengthNeverCrash)
                 EXPECT_EQ(loaded.width, 8u);
                 EXPECT_EQ(loaded.height, 4u);
             }
+        }
+    }
+}
+
+TEST_F(ImageTest, SixteenBitInterlacedImagesDecodeAsTheirNonInterlacedTwins)
+{
+    const std::uint32_t kSide = 16; // a power of two: the pixels are copied, not stretched
+    for (int channels = 1; channels <= 4; ++channels)
+    {
+        for (double gamma : {0.0, 1.0, 0.45455})
+        {
+            SCOPED_TRACE("channels " + std::to_string(channels) + " gamma " + std::to_string(gamma));
+            std::vector<std::uint16_t> samples(static_cast<size_t>(channels) * kSide * kSide);
+            std::uint32_t state = 12345u + channels;
+            for (std::uint16_t& sample : samples)
+            {
+                state = state * 1103515245u + 12345u;
+                sample = static_cast<std::uint16_t>(state >> 8);
+            }
+            ASSERT_TRUE(WeftTest::writePng16File(path("plain.png"), kSide, kSide, channels, samples, false, gamma));
+            ASSERT_TRUE(WeftTest::writePng16File(path("interlaced.png"), kSide, kSide, channels, samples, true, gamma));
+            Platform::ImageDecoder::Image plain;
+            Platform::ImageDecoder::Image interlaced;
+            ASSERT_TRUE(Platform::ImageDecoder::decode(readBytes("plain.png"), plain, Platform::kMaxImageSide));
+            ASSERT_TRUE(
+                Platform::ImageDecoder::decode(readBytes("interlaced.png"), interlaced, Platform::kMaxImageSide));
+            EXPECT_EQ(interlaced.width, kSide);
+            EXPECT_EQ(interlaced.height, kSide);
+            ASSERT_EQ(interlaced.pixels.size(), plain.pixels.size());
+            size_t differing = 0;
+            for (size_t i = 0; i < plain.pixels.size(); ++i)
+                differing += plain.pixels[i] != interlaced.pixels[i];
+            EXPECT_EQ(differing, 0u);
+            // Opaque kinds stay opaque.
+            if (channels % 2 == 1)
+            {
+                EXPECT_EQ(interlaced.pixels[3], 255);
+            }
+
+            const std::string bytes = readBytes("interlaced.png");
+            Platform::ImageDecoder::Image cut;
+            EXPECT_FALSE(Platform::ImageDecoder::decode(bytes.substr(0, bytes.size() / 2), cut, Platform::kMaxImageSide));
         }
     }
 }

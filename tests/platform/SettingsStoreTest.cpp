@@ -491,6 +491,97 @@ TEST_F(SettingsStoreTest, AProcessKilledAtAnyStepLeavesTheOldOrTheNewTree)
     }
 }
 
+namespace
+{
+// Tells the test through a pipe that the temporary file is written, then waits to be killed.
+int s_pausedWriterPipe = -1;
+bool pauseWhenWritten(SettingsStore::WriteStep step, void*)
+{
+    if (step == SettingsStore::WS_TemporaryWritten)
+    {
+        const char ready = 1;
+        if (::write(s_pausedWriterPipe, &ready, 1) == 1)
+            for (;;)
+                ::pause();
+    }
+    return true;
+}
+
+std::set<std::string> temporariesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const std::string& name : filesIn(folder))
+        if (name.find(".tmp-") != std::string::npos)
+            names.insert(name);
+    return names;
+}
+} // namespace
+
+TEST_F(SettingsStoreTest, TemporariesOfInterruptedWritesAreRemovedWhenTheFolderIsFirstOpened)
+{
+    const StoreDictionaryPtr oldTree = tree({{"version", "old"}});
+    storeTree("player-data", oldTree);
+    const std::string folder = m_data.getSettingsPath();
+    writeBytes(folder + "/notes.tmp-123456", "not a settings write");
+
+    // A writer killed after writing its temporary file.
+    SettingsStore::WriteStep step = SettingsStore::WS_TemporaryWritten;
+    const int status = runInChild([&] {
+        SettingsStore::getInstance().setWriteStepHook(&killAtStep, &step);
+        storeTree("player-data", tree({{"version", "lost"}}));
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::set<std::string> dead = temporariesIn(folder);
+    ASSERT_EQ(dead.size(), 2u); // with the foreign file
+
+    // A writer still at work on the other tree.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::fflush(nullptr);
+    const pid_t writer = ::fork();
+    if (writer == 0)
+    {
+        s_pausedWriterPipe = fds[1];
+        SettingsStore::getInstance().setWriteStepHook(&pauseWhenWritten, nullptr);
+        storeTree("other-data", tree({{"version", "busy"}}));
+        std::_Exit(0);
+    }
+    char ready = 0;
+    ASSERT_EQ(::read(fds[0], &ready, 1), 1);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    const std::set<std::string> withLive = temporariesIn(folder);
+    ASSERT_EQ(withLive.size(), 3u);
+
+    // A fresh process: the dead writer's file goes, the live writer's and the foreign one stay.
+    SettingsStore::getInstance().reset();
+    testing::internal::CaptureStderr();
+    const StoreDictionaryPtr read = loadTree("player-data");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(*read == *oldTree);
+    std::set<std::string> left = temporariesIn(folder);
+    EXPECT_EQ(left.size(), 2u);
+    EXPECT_EQ(left.count("notes.tmp-123456"), 1u);
+    for (const std::string& name : dead)
+    {
+        if (name != "notes.tmp-123456")
+        {
+            EXPECT_EQ(left.count(name), 0u) << name;
+        }
+    }
+
+    // Only the first opening looks: the writer's file outlives it until another fresh start.
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    loadTree("player-data");
+    EXPECT_EQ(temporariesIn(folder).size(), 2u);
+    SettingsStore::getInstance().reset();
+    storeTree("player-data", oldTree); // a write opens the folder as well
+    EXPECT_EQ(temporariesIn(folder), std::set<std::string>{"notes.tmp-123456"});
+    EXPECT_EQ(filesIn(folder).count(SettingsStore::fileNameForKey("other-data")), 0u);
+}
+
 TEST_F(SettingsStoreTest, AProcessKilledAtRandomMomentsNeverLeavesATornTree)
 {
     // Every entry of one generation holds the generation number: a torn tree would mix them.

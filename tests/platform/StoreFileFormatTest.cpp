@@ -131,10 +131,19 @@ TEST(StoreFileFormat, WellSealedButMalformedBodiesDoNotParse)
         "weft-settings 1\ntree 1 1\nk\ns -1 1\na\n1\n",
         "weft-settings 1\ntree 1 1\nk\ns 1 1\na\n12\n",          // text longer than its length
         "weft-settings 1\ntree 2 0\nk\n",                       // key longer than stated
+        // Numbers with leading zeros, which write() never produces.
+        "weft-settings 1\ntree 01 0\nk\n",
+        "weft-settings 1\ntree 1 00\nk\n",
+        "weft-settings 1\ntree 1 01\nk\ns 1 1\na\n1\n",
+        "weft-settings 1\ntree 1 1\nk\ns 01 1\na\n1\n",
+        "weft-settings 1\ntree 1 1\nk\ns 1 001\na\n1\n",
+        "weft-settings 1\ntree 1 1\nk\nd 1 00\na\n",
     };
     for (const char* body : bodies)
         EXPECT_FALSE(parses(reseal(body))) << body;
     EXPECT_TRUE(parses(reseal("weft-settings 1\ntree 1 1\nk\ns 1 1\na\n1\n")));
+    EXPECT_TRUE(parses(reseal("weft-settings 1\ntree 0 1\n\ns 1 0\na\n\n"))); // a lone zero is a number
+    EXPECT_TRUE(parses(reseal("weft-settings 1\ntree 1 1\nk\nd 1 0\na\n")));
 }
 
 TEST(StoreFileFormat, NestingDeeperThanTheLimitDoesNotParse)

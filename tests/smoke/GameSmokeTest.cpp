@@ -1,4 +1,8 @@
 // Starts the real game executable headless for a few frames and checks how it ends.
+#include "engine/core/ObjectRegistry.h"
+#include "engine/core/Platform.h"
+#include "game/flow/Preloader.h"
+#include "platform/ShellOptions.h"
 #include "support/TempDataDir.h"
 #include "support/TempResourceDir.h"
 
@@ -12,6 +16,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -162,6 +167,35 @@ std::string withOption(const char* variable, const std::string& option)
 }
 #endif
 
+// The counts of the hand-over line "Preloader: loaded N textures and M sounds in S s.".
+struct PreloadReport
+{
+    bool found = false;
+    size_t textures = 0;
+    size_t sounds = 0;
+    double seconds = 0.0;
+};
+
+PreloadReport findPreloadReport(const std::string& log)
+{
+    PreloadReport report;
+    const size_t at = log.find("Preloader: loaded ");
+    if (at == std::string::npos)
+        return report;
+    unsigned long textures = 0;
+    unsigned long sounds = 0;
+    double seconds = 0.0;
+    if (std::sscanf(log.c_str() + at, "Preloader: loaded %lu textures and %lu sounds in %lf s.", &textures, &sounds,
+                    &seconds) == 3)
+    {
+        report.found = true;
+        report.textures = textures;
+        report.sounds = sounds;
+        report.seconds = seconds;
+    }
+    return report;
+}
+
 class GameSmokeTest : public ::testing::Test
 {
 protected:
@@ -183,7 +217,9 @@ protected:
             {"SDL_VIDEODRIVER", "offscreen"}, {"WEFT_USER_DATA_DIR", m_data.getPath()}};
 #if defined(__SANITIZE_ADDRESS__)
         // No leak check at the game's exit: Mesa's half torn-down threads can crash the checker itself.
-        variables.emplace_back("ASAN_OPTIONS", withOption("ASAN_OPTIONS", "fast_unwind_on_malloc=0:detect_leaks=0"));
+        // The fast unwinder stays on: the slow one deadlocks when llvmpipe registers the frames of a
+        // shader it just compiled (the unwinder's lock is held while it allocates).
+        variables.emplace_back("ASAN_OPTIONS", withOption("ASAN_OPTIONS", "detect_leaks=0"));
         variables.emplace_back("LSAN_OPTIONS",
                                withOption("LSAN_OPTIONS", "suppressions=" + m_suppressionsPath));
 #endif
@@ -208,6 +244,53 @@ TEST_F(GameSmokeTest, RunsTheRequestedFramesHeadlessAtTheDesiredRateAndEndsClean
     EXPECT_GE(game.seconds(), 9.0 / 30.0 - 0.02);
 }
 
+TEST_F(GameSmokeTest, BootsThroughThePreloaderLoadingTheWholeManifestIntoTheGameStage)
+{
+    // The game's own reader gives what the bundle's manifest asks for.
+    size_t textures = 0;
+    size_t sounds = 0;
+    new Weft::ObjectRegistry();
+    {
+        Gravelkeep::Preloader manifest("Default.png");
+        manifest.loadManifest(Weft::Platform::getResourcePath("manifest_preloader.xml"));
+        textures = manifest.getTextureNames().size();
+        sounds = manifest.getSoundRequests().size();
+    }
+    Weft::ObjectRegistry::destroyInstance();
+    ASSERT_GT(textures, 0u);
+    ASSERT_GT(sounds, 0u);
+
+    // Three seconds at 30 frames per second: the preloader needs about one.
+    GameProcess game({"--frames", "90"}, environment());
+    ASSERT_EQ(0, game.wait(kTimeoutSeconds)) << game.output();
+    const std::string& log = game.output();
+    const PreloadReport report = findPreloadReport(log);
+    ASSERT_TRUE(report.found) << log;
+    EXPECT_EQ(report.textures, textures);
+    EXPECT_EQ(report.sounds, sounds);
+    double firstFrame = 0.0;
+    const size_t at = log.find("Game stage: first frame drawn ");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(std::sscanf(log.c_str() + at, "Game stage: first frame drawn %lf s", &firstFrame), 1);
+    EXPECT_GE(firstFrame, report.seconds);
+    RecordProperty("preloadSeconds", std::to_string(report.seconds));
+    RecordProperty("firstFrameSeconds", std::to_string(firstFrame));
+    std::printf("start-up: preloaded in %.3f s, first stage frame at %.3f s\n", report.seconds, firstFrame);
+    for (const char* bad : {"ERROR", "WARNING", "XML Document"})
+        EXPECT_THAT(log, Not(HasSubstr(bad))) << log;
+}
+
+TEST_F(GameSmokeTest, WithoutASoundDeviceTheGameRunsSilently)
+{
+    std::vector<std::pair<std::string, std::string>> variables = environment();
+    variables.emplace_back("ALSOFT_DRIVERS", "no-such-driver");
+    GameProcess game({"--frames", "90"}, variables);
+    ASSERT_EQ(0, game.wait(kTimeoutSeconds)) << game.output();
+    EXPECT_THAT(game.output(),
+                HasSubstr("WARNING: AudioSystemOpenAL could not open a sound device. Using AudioSystemNull.\n"));
+    EXPECT_TRUE(findPreloadReport(game.output()).found) << game.output();
+}
+
 TEST_F(GameSmokeTest, EndsCleanlyWhenAskedToTerminate)
 {
     GameProcess game({}, environment());
@@ -217,12 +300,72 @@ TEST_F(GameSmokeTest, EndsCleanlyWhenAskedToTerminate)
     EXPECT_EQ(0, game.wait(kTimeoutSeconds)) << game.output();
 }
 
-TEST_F(GameSmokeTest, ABadFrameCountIsRefused)
+TEST_F(GameSmokeTest, CommandLineAnswersComeBeforeAnythingElseIsPrinted)
 {
-    GameProcess game({"--frames", "none"}, environment());
-    EXPECT_EQ(2, game.wait(kTimeoutSeconds));
-    EXPECT_THAT(game.output(),
-                HasSubstr("ERROR: --frames takes a whole number of frames of at least 1, not 'none'.\n"));
+    const struct
+    {
+        std::vector<std::string> arguments;
+        int status;
+        std::string output; // the whole of it
+    } cases[] = {
+        {{"--help"}, 0, Weft::ShellOptions::usage()},
+        {{"-h", "--frames", "none"}, 0, Weft::ShellOptions::usage()},
+        {{"--frames", "none"},
+         2,
+         "ERROR: --frames takes a whole number of frames of at least 1, not 'none'.\n"},
+        {{"--fullscreen"},
+         2,
+         "ERROR: Unknown option '--fullscreen' (gravelkeep --help lists the options).\n"},
+        {{"--frames", "3", "castle"},
+         2,
+         "ERROR: Unexpected argument 'castle' (gravelkeep --help lists the options).\n"},
+    };
+    for (const auto& c : cases)
+    {
+        // Not even a missing bundle is reported first.
+        std::vector<std::pair<std::string, std::string>> variables = environment();
+        variables.emplace_back("WEFT_RESOURCE_DIR", m_data.getPath() + "/no-bundle");
+        GameProcess game(c.arguments, variables);
+        EXPECT_EQ(c.status, game.wait(kTimeoutSeconds)) << c.arguments[0];
+        EXPECT_EQ(c.output, game.output()) << c.arguments[0];
+    }
+}
+
+TEST_F(GameSmokeTest, AResourceFolderThatCannotBeUsedEndsTheRunWithOneLineNamingIt)
+{
+    WeftTest::TempResourceDir resources;
+    const std::string outside = resources.getOutsidePath();
+    WeftTest::TempResourceDir emptyResources;
+    std::FILE* plain = std::fopen((outside + "/plain-file").c_str(), "w");
+    ASSERT_NE(plain, nullptr);
+    std::fclose(plain);
+    const std::string locked = outside + "/locked";
+    ASSERT_EQ(::mkdir(locked.c_str(), 0), 0);
+    const bool lockedIsUnreadable = ::access(locked.c_str(), R_OK) != 0; // not as root
+    const struct
+    {
+        std::string folder;
+        const char* reason;
+    } cases[] = {
+        {outside + "/missing", "No such file or directory"},
+        {emptyResources.getPath(), "it is empty"},
+        {outside + "/plain-file", "it is not a folder"},
+        {locked, "Permission denied"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.folder);
+        if (c.folder == locked && !lockedIsUnreadable)
+            continue;
+        std::vector<std::pair<std::string, std::string>> variables = environment();
+        variables.emplace_back("WEFT_RESOURCE_DIR", c.folder);
+        GameProcess game({"--frames", "3"}, variables);
+        EXPECT_EQ(1, game.wait(kTimeoutSeconds));
+        EXPECT_THAT(game.output(), HasSubstr("ERROR: The resource folder '" + c.folder + "' cannot be used: " +
+                                             c.reason + ".\n"));
+        EXPECT_THAT(game.output(), Not(HasSubstr("IOS Version: ")));
+    }
+    ::rmdir(locked.c_str());
 }
 
 TEST_F(GameSmokeTest, NoRendererWhoseContextCanBeMadeEndsTheFirstFrameWithMinusOne)

@@ -146,7 +146,14 @@ SmartPtr<Texture> RecordingRenderer::loadTexture(const std::string& name, Color 
 {
     log(line("loadTexture", name, colorKey, boolText(retain)));
     auto it = m_textures.find(name);
-    return it == m_textures.end() ? SmartPtr<Texture>() : it->second;
+    if (it != m_textures.end())
+        return it->second;
+    if (!m_textureSource)
+        return SmartPtr<Texture>();
+    SmartPtr<Texture> made(m_textureSource(name));
+    if (made)
+        m_textures[name] = made;
+    return made;
 }
 
 void RecordingRenderer::bindTexture(Texture* texture, uint32_t unit)

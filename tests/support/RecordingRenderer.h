@@ -51,6 +51,12 @@ public:
     // Set-up for tests -------------------------------------------------------------------
     // What loadTexture returns for a name (null when none was given).
     void setTexture(const std::string& name, Weft::Texture* texture) { m_textures[name] = texture; }
+    // Makes the texture of a name given no texture, at its first load (kept from then on);
+    // without one such names load as null.
+    void setTextureSource(std::function<Weft::Texture*(const std::string&)> source)
+    {
+        m_textureSource = std::move(source);
+    }
     // unproject maps through this; the point unchanged when none is set.
     void setUnprojectFunction(std::function<Weft::Vector2f(const Weft::Vector2f&)> f)
     {
@@ -128,6 +134,7 @@ private:
     mutable std::vector<std::string> m_calls;
     Weft::Rectangle<int> m_viewport;
     std::map<std::string, Weft::SmartPtr<Weft::Texture>> m_textures;
+    std::function<Weft::Texture*(const std::string&)> m_textureSource;
     Weft::SmartPtr<Weft::Texture> m_boundTextures[8];
     std::vector<std::unique_ptr<RecordingVertexStructure>> m_vertexStructures;
     std::vector<Weft::Matrix4f> m_projectionStack{Weft::Matrix4f()};

@@ -2,6 +2,9 @@
 
 #include "engine/core/Platform.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Sprite.h"
+
+#include <algorithm>
 
 #include <cstdio>
 #include <sstream>
@@ -33,7 +36,8 @@ bool readJpegSize(FILE* file, uint32_t& width, uint32_t& height)
             return false;
         const uint32_t length = bigEndian(marker + 2, 2);
         // Start-of-frame markers hold precision, height and width.
-        if (marker[1] >= 0xC0 && marker[1] <= 0xCF && marker[1] != 0xC4 && marker[1] != 0xC8 && marker[1] != 0xCC)
+        if (marker[1] >= 0xC0 && marker[1] <= 0xCF && marker[1] != 0xC4 && marker[1] != 0xC8 &&
+            marker[1] != 0xCC)
         {
             unsigned char frame[5];
             if (std::fread(frame, 1, 5, file) != 5)
@@ -60,7 +64,8 @@ bool SizedTextureRenderer::readImageSize(const std::string& path, uint32_t& widt
     {
         ok = readJpegSize(file, width, height);
     }
-    else if (std::fread(header + 2, 1, 22, file) == 22 && header[1] == 'P' && header[2] == 'N' && header[3] == 'G')
+    else if (std::fread(header + 2, 1, 22, file) == 22 && header[1] == 'P' && header[2] == 'N' &&
+             header[3] == 'G')
     {
         width = bigEndian(header + 16, 4);
         height = bigEndian(header + 20, 4);
@@ -94,10 +99,56 @@ void SizedTextureRenderer::setTextureSize(const std::string& name, uint32_t widt
     m_loaded[name] = texture;
 }
 
+namespace
+{
+// What an object draws, in its own space: its picture or text and its renderable children's;
+// invisible parts (a closed palette inside a button) are left out. False when it draws nothing.
+bool drawnBounds(DisplayObject& object, Rectangle<float>& out)
+{
+    if (!object.isRenderable())
+        return false;
+    bool any = false;
+    const auto widen = [&](const Rectangle<float>& r) {
+        if (!any)
+            out = r;
+        out.minX = std::min(out.minX, r.minX);
+        out.minY = std::min(out.minY, r.minY);
+        out.maxX = std::max(out.maxX, r.maxX);
+        out.maxY = std::max(out.maxY, r.maxY);
+        any = true;
+    };
+    DisplayObjectContainer* container = dynamic_cast<DisplayObjectContainer*>(&object);
+    Sprite* sprite = dynamic_cast<Sprite*>(&object);
+    if (sprite && sprite->getTexture())
+    {
+        const Vector2f half = sprite->getTextureWindowSize() * 0.5f;
+        widen(Rectangle<float>(sprite->m_pivot.x - half.x, sprite->m_pivot.y - half.y,
+                               sprite->m_pivot.x + half.x, sprite->m_pivot.y + half.y));
+    }
+    else if (!container)
+    {
+        widen(object.getBounds());
+    }
+    if (container)
+    {
+        for (const DisplayObject::Ptr& child : container->getChildren())
+        {
+            Rectangle<float> childBounds;
+            if (drawnBounds(*child, childBounds))
+                widen(child->localBoundsToParent(childBounds));
+        }
+    }
+    return any;
+}
+} // namespace
+
 Vector2f centreOnStage(DisplayObject& object)
 {
-    const Rectangle<float> bounds = object.getBounds();
-    return object.localToGlobal(Vector2f((bounds.minX + bounds.maxX) * 0.5f, (bounds.minY + bounds.maxY) * 0.5f));
+    Rectangle<float> bounds;
+    if (!drawnBounds(object, bounds))
+        bounds = object.getBounds();
+    return object.localToGlobal(
+        Vector2f((bounds.minX + bounds.maxX) * 0.5f, (bounds.minY + bounds.maxY) * 0.5f));
 }
 
 EventTouch TouchDriver::make(const std::string& type, const Vector2f& p)
@@ -115,8 +166,8 @@ void TouchDriver::deliver(EventTouch& e, void (TouchListener::*entry)(EventTouch
         return;
     }
     const DisplayObject::Ptr target = m_stage.getObjectUnderPoint(e.m_position);
-    EventTouch routed(e.m_type, target ? target.get() : &m_stage, nullptr, e.m_touchId, e.m_tapCount, e.m_position,
-                      e.m_previousPosition, e.m_touchCount, e.m_touchIndex);
+    EventTouch routed(e.m_type, target ? target.get() : &m_stage, nullptr, e.m_touchId, e.m_tapCount,
+                      e.m_position, e.m_previousPosition, e.m_touchCount, e.m_touchIndex);
     m_stage.routeTouchToChild(entry, routed);
     EventTouch own(routed, EP_Capture);
     own.m_pCurrentTarget = &m_stage;
@@ -184,7 +235,7 @@ void UITest::step(int frames)
         m_pStage->update();
 }
 
-DisplayObject* UITest::find(DisplayObject* root, const std::string& path)
+DisplayObject* findByPath(DisplayObject* root, const std::string& path)
 {
     std::istringstream parts(path);
     std::string name;

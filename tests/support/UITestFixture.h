@@ -20,7 +20,8 @@ public:
     explicit SizedTextureRenderer(const std::string& name = "renderer") : RecordingRenderer(name) {}
 
     // One texture per name, made on first use; loading is not logged, so long runs stay small.
-    Weft::SmartPtr<Weft::Texture> loadTexture(const std::string& name, Weft::Color colorKey, bool retain) override;
+    Weft::SmartPtr<Weft::Texture> loadTexture(const std::string& name, Weft::Color colorKey,
+                                              bool retain) override;
     // Sizes a name before its first load.
     void setTextureSize(const std::string& name, uint32_t width, uint32_t height);
     // The names asked for so far.
@@ -33,8 +34,10 @@ private:
     std::map<std::string, Weft::SmartPtr<Weft::Texture>> m_loaded;
 };
 
-// The centre of an object's bounds in stage space.
+// The centre of what an object draws, in stage space.
 Weft::Vector2f centreOnStage(Weft::DisplayObject& object);
+// The descendant at a path of object names separated by "/", or null.
+Weft::DisplayObject* findByPath(Weft::DisplayObject* root, const std::string& path);
 
 // Sends touches with positions in stage space (the recording renderer unprojects without change);
 // every touch gets a new id. Into the stage's own touch entry, or, for a plain engine stage,
@@ -44,9 +47,9 @@ Weft::Vector2f centreOnStage(Weft::DisplayObject& object);
 class TouchDriver
 {
 public:
-    TouchDriver(Weft::Stage& stage, bool routeLikeGameStage) : m_stage(stage), m_routeLikeGameStage(routeLikeGameStage)
-    {
-    }
+    TouchDriver(Weft::Stage& stage, bool routeLikeGameStage)
+        : m_stage(stage), m_routeLikeGameStage(routeLikeGameStage)
+    {}
 
     void begin(const Weft::Vector2f& p);
     void move(const Weft::Vector2f& p);
@@ -75,8 +78,10 @@ protected:
 
     // Stage updates (each one frame of stage time).
     void step(int frames = 1);
-    // The descendant at a path of object names separated by "/", or null.
-    static Weft::DisplayObject* find(Weft::DisplayObject* root, const std::string& path);
+    static Weft::DisplayObject* find(Weft::DisplayObject* root, const std::string& path)
+    {
+        return findByPath(root, path);
+    }
 
     SizedTextureRenderer& renderer() { return *m_pRenderer; }
     Weft::Stage& stage() { return *m_pStage; }

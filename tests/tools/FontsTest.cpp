@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -147,7 +148,8 @@ TEST_F(Fonts, UnglowedSheetIsPureWhiteSoTheGameCanTintIt)
         for (size_t i = 0; i < font.sheet.rgba.size(); i += 4)
             if (font.sheet.rgba[i + 3] != 0)
             {
-                ASSERT_TRUE(font.sheet.rgba[i] == 255 && font.sheet.rgba[i + 1] == 255 && font.sheet.rgba[i + 2] == 255)
+                ASSERT_TRUE(font.sheet.rgba[i] == 255 && font.sheet.rgba[i + 1] == 255 &&
+                            font.sheet.rgba[i + 2] == 255)
                     << "pixel " << i / 4;
             }
     }
@@ -184,6 +186,37 @@ TEST_F(Fonts, GlyphAndGlowColoursFollowTheSheetName)
         EXPECT_GT(halo, 0);
         EXPECT_GT(coreMatches, 0);
         EXPECT_EQ(haloMatches, halo) << "the glow's tone";
+    }
+}
+
+// Stems of the lower-case letters are at least 2 px thick: the median run of ink across them.
+TEST_F(Fonts, LowerCaseStrokesAreAtLeastTwoPixelsThick)
+{
+    for (const Font& font : s_fonts)
+    {
+        SCOPED_TRACE(font.name);
+        const bool blackGlyphs = font.nameHas("_black_");
+        const auto isInk = [&](int code, int x, int y) {
+            const uint8_t* p = font.pixel(code, x, y);
+            const int luminance = (p[0] * 3 + p[1] * 6 + p[2]) / 10;
+            return p[3] >= 128 && (blackGlyphs ? luminance < 90 : luminance > 170);
+        };
+        std::vector<int> runs;
+        for (int code = 'a'; code <= 'z'; ++code)
+            for (int y = 0; y < font.cell; ++y)
+                for (int x = 0, run = 0; x <= font.cell; ++x)
+                {
+                    if (x < font.cell && isInk(code, x, y))
+                        ++run;
+                    else if (run > 0)
+                    {
+                        runs.push_back(run);
+                        run = 0;
+                    }
+                }
+        ASSERT_FALSE(runs.empty());
+        std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+        EXPECT_GE(runs[runs.size() / 2], 2);
     }
 }
 

@@ -62,6 +62,10 @@ double luminance(const uint8_t* p)
     return (0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]) / 255.0;
 }
 
+// Outlined lettering (buttons, headings, light lines) keeps this many pixels clear of its
+// picture's edges.
+const int kClearRoom = 4;
+
 struct InkMeasure
 {
     double opaqueShare = 0;  // pixels at least half opaque
@@ -69,6 +73,7 @@ struct InkMeasure
     double meanLuminance = 0; // over the opaque pixels
     double centroidY = 0;    // alpha-weighted
     int borderAlpha = 0;     // strongest alpha on the outermost ring of pixels
+    int roomAlpha = 0;       // strongest alpha within kClearRoom pixels of the edges
 };
 
 InkMeasure measureInk(const Image& image)
@@ -81,8 +86,11 @@ InkMeasure measureInk(const Image& image)
             const uint8_t* p = pixelAt(image, x, y);
             weight += p[3];
             weightedY += double(p[3]) * y;
-            if (x == 0 || y == 0 || x == image.width - 1 || y == image.height - 1)
+            const int fromEdge = std::min({x, y, image.width - 1 - x, image.height - 1 - y});
+            if (fromEdge == 0)
                 m.borderAlpha = std::max<int>(m.borderAlpha, p[3]);
+            if (fromEdge < kClearRoom)
+                m.roomAlpha = std::max<int>(m.roomAlpha, p[3]);
             if (p[3] < 128)
                 continue;
             opaque += 1;
@@ -200,6 +208,33 @@ TEST(InterfaceArt, WordImagesCarryLegibleInkInsideTheirEdges)
         {
             EXPECT_LT(ink.borderAlpha, 48) << "lettering runs into the picture's edge";
         }
+        if (word.style == WordStyle::Button || word.style == WordStyle::Heading ||
+            word.style == WordStyle::Light)
+        {
+            EXPECT_LT(ink.roomAlpha, 48) << "lettering comes within " << kClearRoom << " px of the edge";
+        }
+    }
+}
+
+// One rule for every pressed picture: the plates too are lighter and 1 px lower than at rest.
+TEST(InterfaceArt, PressedPlatesAreLighterAndOnePixelLower)
+{
+    const std::pair<const char*, const char*> pairs[] = {
+        {"btn_normal.png", "btn_down.png"},         {"btn_test_up.png", "btn_test_down.png"},
+        {"btn_edit_up.png", "btn_edit_down.png"},   {"button_mainMenu_up.png", "button_mainMenu_down.png"},
+        {"mapButton_up.png", "mapButton_down.png"}, {"button_regionBack.png", "button_regionBack_down.png"},
+    };
+    for (const auto& [rest, pressed] : pairs)
+    {
+        SCOPED_TRACE(std::string(rest) + " / " + pressed);
+        const Image* up = picture(rest);
+        const Image* down = picture(pressed);
+        ASSERT_TRUE(up && down);
+        ASSERT_EQ(up->width, down->width);
+        ASSERT_EQ(up->height, down->height);
+        const InkMeasure a = measureInk(*up), b = measureInk(*down);
+        EXPECT_GT(b.meanLuminance, a.meanLuminance + 0.03);
+        EXPECT_NEAR(b.centroidY - a.centroidY, 1.0, 0.35);
     }
 }
 
@@ -228,6 +263,34 @@ TEST(InterfaceArt, PressedWordsAreLighterAndOnePixelLower)
         }
     }
     EXPECT_GE(pairs, 9);
+}
+
+// The palette's board lies under every default cell (its picture is centred on the palette):
+// solid wood all round each button, the dismiss cell's included.
+TEST(InterfaceArt, AmmoPaletteBoardHoldsEveryCell)
+{
+    const Image* board = picture("ammoPaletteBg.png");
+    ASSERT_NE(board, nullptr);
+    struct Cell
+    {
+        double x, y, radius; // button radius as drawn: 30 px at the cell's scale
+    };
+    std::vector<Cell> cells;
+    for (int i = 0; i < 8; ++i)
+        cells.push_back({-108.0 + 75 * (i % 3), -113.0 + 75 * (i / 3), 30 * 0.9});
+    cells.push_back({67, 79, 30});
+    for (const Cell& cell : cells)
+    {
+        SCOPED_TRACE(std::to_string(cell.x) + ", " + std::to_string(cell.y));
+        for (int step = 0; step < 72; ++step)
+        {
+            const double angle = step * 2 * M_PI / 72, r = cell.radius + 6;
+            const int x = int(std::floor(board->width / 2.0 + cell.x + r * std::cos(angle)));
+            const int y = int(std::floor(board->height / 2.0 + cell.y + r * std::sin(angle)));
+            ASSERT_TRUE(x >= 0 && y >= 0 && x < board->width && y < board->height) << "outside the picture";
+            EXPECT_EQ(pixelAt(*board, x, y)[3], 255) << "no board at angle " << step * 5;
+        }
+    }
 }
 
 TEST(InterfaceArt, RankFadersContinueTheWall)

@@ -2,6 +2,7 @@
 // PCM CAF with the channels the table gives, loops join without a click, and levels are sane.
 #include "platform/AudioFileOpenAL.h"
 #include "table/BundleTable.h"
+#include "table/SoundBands.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -275,5 +276,97 @@ TEST_F(SoundsTest, ListeningPageNamesEverySound)
     {
         EXPECT_NE(text.str().find(row.name), std::string::npos) << row.name;
         EXPECT_NE(text.str().find(row.description), std::string::npos) << row.name;
+    }
+}
+
+// Each sound plays in the page from a WAV copy beside it holding the very samples of the file.
+TEST_F(SoundsTest, ListeningPagePlaysAWavCopyOfEverySound)
+{
+    std::filesystem::path bundle = std::filesystem::path(resourceDir()).lexically_normal();
+    if (bundle.filename().empty())
+        bundle = bundle.parent_path();
+    const std::filesystem::path proof = bundle.parent_path() / "bundle-proof";
+    if (!std::filesystem::exists(proof / "sounds.html"))
+        GTEST_SKIP() << "no proof folder beside this bundle";
+    std::ifstream in(proof / "sounds.html");
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const Bake::BundleFile& row : sounds())
+    {
+        SCOPED_TRACE(row.name);
+        const std::string name = row.name;
+        const std::string copy = "sounds/" + name.substr(0, name.rfind('.')) + ".wav";
+        EXPECT_NE(text.str().find("<audio controls preload=\"none\"" + std::string(row.loop ? " loop" : "") +
+                                  " src=\"" + copy + "\">"),
+                  std::string::npos);
+        SF_INFO info{};
+        SNDFILE* file = sf_open((proof / copy).c_str(), SFM_READ, &info);
+        ASSERT_NE(file, nullptr);
+        std::vector<int16_t> samples(size_t(info.frames) * size_t(info.channels));
+        sf_readf_short(file, samples.data(), info.frames);
+        sf_close(file);
+        EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+        const Decoded sound = decode(row.name);
+        ASSERT_TRUE(sound.ok);
+        EXPECT_EQ(info.channels, sound.channels);
+        EXPECT_TRUE(samples == sound.samples);
+    }
+}
+
+namespace
+{
+// The loudest window of the sound: RMS over all channels, in dB of full scale.
+double loudnessDb(const Decoded& sound)
+{
+    const size_t window = std::min(sound.frames(), size_t(Bake::kLoudnessWindowSeconds * sound.sampleRate));
+    std::vector<double> energy(sound.frames() + 1, 0.0); // running sum of squares per frame
+    for (size_t f = 0; f < sound.frames(); ++f)
+    {
+        double e = 0;
+        for (int c = 0; c < sound.channels; ++c)
+            e += double(sound.at(f, c)) * sound.at(f, c);
+        energy[f + 1] = energy[f] + e / sound.channels;
+    }
+    double loudest = 0;
+    for (size_t f = window; f <= sound.frames(); ++f)
+        loudest = std::max(loudest, (energy[f] - energy[f - window]) / double(window));
+    return 10 * std::log10(std::max(loudest, 1e-12) / (32768.0 * 32768.0));
+}
+} // namespace
+
+TEST_F(SoundsTest, EverySoundIsInItsGroupsLoudnessBand)
+{
+    for (const Bake::BundleFile& row : sounds())
+    {
+        const Decoded sound = decode(row.name);
+        ASSERT_TRUE(sound.ok) << row.name;
+        const Bake::LoudnessBand& band = Bake::loudnessBand(Bake::soundGroupOf(row));
+        const double loudness = loudnessDb(sound);
+        EXPECT_GE(loudness, band.lowDb) << row.name << " is too quiet for the " << band.name;
+        EXPECT_LE(loudness, band.highDb) << row.name << " is too loud for the " << band.name;
+    }
+}
+
+// A one-shot is heard the moment it is played: at most 10 ms pass before it reaches -40 dB.
+TEST_F(SoundsTest, OneShotsReachTheirSoundWithinTenMilliseconds)
+{
+    for (const Bake::BundleFile& row : sounds())
+    {
+        if (row.loop)
+            continue;
+        const Decoded sound = decode(row.name);
+        ASSERT_TRUE(sound.ok) << row.name;
+        const int threshold = int(std::ceil(32768 * 0.01));
+        size_t first = 0;
+        while (first < sound.frames())
+        {
+            bool heard = false;
+            for (int c = 0; c < sound.channels; ++c)
+                heard = heard || std::abs(sound.at(first, c)) >= threshold;
+            if (heard)
+                break;
+            ++first;
+        }
+        EXPECT_LE(1000.0 * double(first) / sound.sampleRate, 10.0) << row.name;
     }
 }

@@ -132,6 +132,26 @@ TEST(WorldArt, PiecePicturesEqualTheirBodies)
     }
 }
 
+// The game centres the arm picture on the arm body's (-75, 0) at scale 0.7: drawn there, it must
+// reach the sling (-220, 0), both ends of the body (-200 and +50) and the counterweight joint (47.5, 0).
+TEST(WorldArt, TrebuchetArmsReachTheSlingAndTheCounterweightJoint)
+{
+    for (const char* name : {"trebuchet_arm.png", "trebuchet_arm1.png", "trebuchet_arm2.png", "trebuchet_arm3.png",
+                             "trebuchet_arm4.png", "trebuchet_arm5.png", "trebuchet_arm6.png"})
+    {
+        SCOPED_TRACE(name);
+        Bake::Image image;
+        ASSERT_TRUE(load(name, image));
+        for (const double bodyX : {-220.0, -200.0, 0.0, 47.5, 50.0})
+        {
+            const int column = int(std::floor(image.width / 2.0 + (bodyX + 75) / 0.7));
+            ASSERT_GE(column, 0) << bodyX;
+            ASSERT_LT(column, image.width) << bodyX;
+            EXPECT_GE(alphaAt(image, column, image.height / 2), 128) << bodyX;
+        }
+    }
+}
+
 // PNG box pieces are solid to their edges; polygon pieces are solid inside their outline and
 // clear outside it.
 TEST(WorldArt, PieceArtCoversItsBodyAndNothingElse)

@@ -114,6 +114,7 @@ struct StartupCase
 
 TEST(Application, StartupFileSettingsAndTheirDefaults)
 {
+    const char* const kRateWarning = "WARNING: desiredFramesPerSecond ";
     const StartupCase cases[] = {
         {"every setting",
          "<appConfig><stageDimensions>(480,320)</stageDimensions>"
@@ -165,7 +166,7 @@ TEST(Application, StartupFileSettingsAndTheirDefaults)
          {},
          "",
          false,
-         nullptr},
+         kRateWarning},
         {"negative rate",
          "<x><desiredFramesPerSecond>-30</desiredFramesPerSecond><rendererClass>A</rendererClass></x>",
          {"A"},
@@ -174,12 +175,66 @@ TEST(Application, StartupFileSettingsAndTheirDefaults)
          {},
          "",
          false,
-         nullptr},
+         kRateWarning},
         {"rate not a number",
          "<x><desiredFramesPerSecond>nan</desiredFramesPerSecond><rendererClass>A</rendererClass></x>",
          {"A"},
          "Stage",
          60.0,
+         {},
+         "",
+         false,
+         kRateWarning},
+        {"rate too low to finish a frame",
+         "<x><desiredFramesPerSecond>0.0001</desiredFramesPerSecond><rendererClass>A</rendererClass></x>",
+         {"A"},
+         "Stage",
+         60.0,
+         {},
+         "",
+         false,
+         kRateWarning},
+        {"rate just below one",
+         "<x><desiredFramesPerSecond>0.99</desiredFramesPerSecond><rendererClass>A</rendererClass></x>",
+         {"A"},
+         "Stage",
+         60.0,
+         {},
+         "",
+         false,
+         kRateWarning},
+        {"rate above 240",
+         "<x><desiredFramesPerSecond>240.5</desiredFramesPerSecond><rendererClass>A</rendererClass></x>",
+         {"A"},
+         "Stage",
+         60.0,
+         {},
+         "",
+         false,
+         kRateWarning},
+        {"infinite rate",
+         "<x><desiredFramesPerSecond>1e999</desiredFramesPerSecond><rendererClass>A</rendererClass></x>",
+         {"A"},
+         "Stage",
+         60.0,
+         {},
+         "",
+         false,
+         kRateWarning},
+        {"lowest rate",
+         "<x><desiredFramesPerSecond>1</desiredFramesPerSecond><rendererClass>A</rendererClass></x>",
+         {"A"},
+         "Stage",
+         1.0,
+         {},
+         "",
+         false,
+         nullptr},
+        {"highest rate",
+         "<x><desiredFramesPerSecond>240</desiredFramesPerSecond><rendererClass>A</rendererClass></x>",
+         {"A"},
+         "Stage",
+         240.0,
          {},
          "",
          false,
@@ -232,6 +287,10 @@ TEST(Application, StartupFileSettingsAndTheirDefaults)
         if (c.otherError)
         {
             EXPECT_THAT(errors, HasSubstr(c.otherError));
+        }
+        else
+        {
+            EXPECT_THAT(errors, Not(HasSubstr("WARNING")));
         }
     }
 }

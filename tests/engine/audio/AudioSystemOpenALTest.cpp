@@ -14,6 +14,7 @@
 #include <AL/alc.h>
 #include <sndfile.h>
 
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -142,6 +143,29 @@ bool writeCaf(const std::string& path, int channels, sf_count_t frames, int samp
     return written == frames;
 }
 
+// Writes samples of a floating-point file (SF_FORMAT_FLOAT or SF_FORMAT_DOUBLE) exactly as given.
+bool writeFloatCaf(const std::string& path, int channels, const std::vector<double>& samples, int subformat)
+{
+    SF_INFO info;
+    std::memset(&info, 0, sizeof info);
+    info.channels = channels;
+    info.samplerate = 8000;
+    info.format = SF_FORMAT_CAF | subformat;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    const sf_count_t frames = static_cast<sf_count_t>(samples.size()) / channels;
+    const sf_count_t written = sf_writef_double(file, samples.data(), frames);
+    sf_close(file);
+    return written == frames;
+}
+
+std::string readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // A fresh registry, an asset manager with an empty catalogue, and resource and documents folders
 // inside one temporary folder (so that names leaving them land somewhere the test controls).
 class AudioOpenALTest : public WeftTest::RegistryTest
@@ -249,18 +273,145 @@ TEST_F(AudioFileOpenALTest, MissingOrUnreadableSoundGivesNoData)
     m_resources.writeFile("junk.caf", std::string(300, '\x5a'));
     m_resources.writeFile("empty.caf", "");
     ASSERT_TRUE(writeCaf(bundleFile("silent"), 1, 0, 8000, patternSample));
+    ASSERT_TRUE(writeCaf(bundleFile("whole"), 2, 5000, 8000, patternSample));
+    const std::string whole = readWholeFile(bundleFile("whole"));
+    m_resources.writeFile("cut.caf", whole.substr(0, whole.size() / 2));
+    m_resources.writeFile("header-cut.caf", whole.substr(0, 30));
+    ASSERT_TRUE(writeCaf(bundleFile("locked"), 1, 100, 8000, patternSample));
+    ASSERT_EQ(::chmod(bundleFile("locked").c_str(), 0), 0);
+    const bool lockedIsUnreadable = ::access(bundleFile("locked").c_str(), R_OK) != 0; // not as root
     ::mkdir(documentsFile("folder").c_str(), 0755);
     // Opening a pipe for reading would wait for a writer.
     ASSERT_EQ(::mkfifo(documentsFile("pipe").c_str(), 0644), 0);
 
-    for (const char* name : {"missing", "junk", "empty", "silent", "folder", "pipe"})
+    const struct
     {
+        const char* name;
+        std::string path; // of the one line naming the file; empty: no line
+    } cases[] = {
+        {"missing", ""},
+        {"junk", bundleFile("junk")},
+        {"empty", bundleFile("empty")},
+        {"silent", bundleFile("silent")},
+        {"cut", bundleFile("cut")},
+        {"header-cut", bundleFile("header-cut")},
+        {"locked", bundleFile("locked")},
+        {"folder", documentsFile("folder")},
+        {"pipe", documentsFile("pipe")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "locked" && !lockedIsUnreadable)
+            continue;
+        AudioFileOpenAL::Ptr file = new AudioFileOpenAL(c.name);
+        testing::internal::CaptureStderr();
+        file->loadFromFile(c.name);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(file->isLoaded());
+        EXPECT_FLOAT_EQ(file->getLoadProgress(), 0.0f);
+        EXPECT_EQ(file->getData(), nullptr);
+        EXPECT_EQ(file->getDataSize(), 0u);
+        if (c.path.empty())
+        {
+            EXPECT_EQ(log, "");
+        }
+        else
+        {
+            const std::string start = "ERROR: Could not read the sound file '" + c.path + "': ";
+            EXPECT_EQ(log.compare(0, start.size(), start), 0) << log;
+            EXPECT_GT(log.size(), start.size() + 2) << log; // a reason follows
+            EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        }
+    }
+}
+
+TEST_F(AudioFileOpenALTest, FloatingPointSamplesKeepTheirLevel)
+{
+    // k / 32767 comes out as k; beyond full scale is clipped; not a number is silence.
+    const std::vector<double> samples = {0.0, 1.0, -1.0, 0.25, -0.25, 8191.0 / 32767.0, -1.0 / 32767.0,
+                                         1.5, -2.0, std::nan("")};
+    const std::vector<int16_t> expected = {0, 32767, -32767, 8192, -8192, 8191, -1, 32767, -32767, 0};
+    const struct
+    {
+        int subformat;
+        int channels;
+        AudioFile::Format format;
+    } cases[] = {
+        {SF_FORMAT_FLOAT, 1, AudioFile::AF_Mono16},
+        {SF_FORMAT_DOUBLE, 1, AudioFile::AF_Mono16},
+        {SF_FORMAT_FLOAT, 2, AudioFile::AF_Stereo16},
+        {SF_FORMAT_DOUBLE, 5, AudioFile::AF_Stereo16},
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        const std::string name = "float" + std::to_string(index++);
+        SCOPED_TRACE(name);
+        // Frame f holds samples[f] on every channel, repeated past one decoding chunk.
+        const size_t repeats = 600;
+        std::vector<double> interleaved;
+        std::vector<int16_t> wanted;
+        for (size_t r = 0; r < repeats; ++r)
+            for (size_t i = 0; i < samples.size(); ++i)
+            {
+                interleaved.insert(interleaved.end(), static_cast<size_t>(c.channels), samples[i]);
+                wanted.insert(wanted.end(), static_cast<size_t>(std::min(c.channels, 2)), expected[i]);
+            }
+        ASSERT_TRUE(writeFloatCaf(bundleFile(name), c.channels, interleaved, c.subformat));
         AudioFileOpenAL::Ptr file = new AudioFileOpenAL(name);
         file->loadFromFile(name);
-        EXPECT_FALSE(file->isLoaded()) << name;
-        EXPECT_FLOAT_EQ(file->getLoadProgress(), 0.0f) << name;
-        EXPECT_EQ(file->getData(), nullptr) << name;
-        EXPECT_EQ(file->getDataSize(), 0u) << name;
+        ASSERT_TRUE(file->isLoaded());
+        EXPECT_EQ(file->getFormat(), c.format);
+        ASSERT_EQ(file->getDataSize(), wanted.size() * 2);
+        const int16_t* decoded = reinterpret_cast<const int16_t*>(file->getData());
+        EXPECT_EQ(std::vector<int16_t>(decoded, decoded + wanted.size()), wanted);
+    }
+}
+
+TEST_F(AudioFileOpenALTest, ASoundClaimingMoreFramesThanItHoldsTakesWhatItHolds)
+{
+    // libsndfile takes whatever format it recognises, and an MPEG stream's own header states its
+    // length, which nothing checks against the stream: a few kilobytes can claim any length.
+    SF_INFO info;
+    std::memset(&info, 0, sizeof info);
+    info.channels = 1;
+    info.samplerate = 8000;
+    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    SNDFILE* writer = sf_open(bundleFile("short").c_str(), SFM_WRITE, &info);
+    if (!writer)
+        GTEST_SKIP() << "this libsndfile writes no MPEG";
+    std::vector<int16_t> tone(4000);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<int16_t>(8000.0 * std::sin(0.05 * double(i)));
+    sf_writef_short(writer, tone.data(), static_cast<sf_count_t>(tone.size()));
+    sf_close(writer);
+    const std::string bytes = readWholeFile(bundleFile("short"));
+    const size_t header = std::min(bytes.find("Xing"), bytes.find("Info"));
+    ASSERT_NE(header, std::string::npos);
+
+    // MPEG frames of 576 samples here: about 0.9 and 1.7 GiB of 16-bit samples.
+    for (std::uint32_t claimedFrames : {800000u, 1500000u})
+    {
+        SCOPED_TRACE(claimedFrames);
+        std::string patched = bytes;
+        for (int i = 0; i < 4; ++i)
+            patched[header + 8 + i] = static_cast<char>((claimedFrames >> (24 - 8 * i)) & 0xFF);
+        m_resources.writeFile("claims.caf", patched);
+        SF_INFO claim;
+        std::memset(&claim, 0, sizeof claim);
+        SNDFILE* probe = sf_open(bundleFile("claims").c_str(), SFM_READ, &claim);
+        ASSERT_NE(probe, nullptr);
+        sf_close(probe);
+        ASSERT_GT(claim.frames, 400000000);
+
+        AudioFileOpenAL::Ptr file = new AudioFileOpenAL("claims");
+        file->loadFromFile("claims");
+        ASSERT_TRUE(file->isLoaded());
+        EXPECT_GE(file->getDataSize(), tone.size() * 2);
+        EXPECT_LT(file->getDataSize(), 2 * tone.size() * 2);
+        // What is held for it is in proportion to what was decoded.
+        EXPECT_LT(mallinfo2().hblkhd, size_t(64) << 20);
     }
 }
 

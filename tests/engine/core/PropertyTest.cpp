@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -107,7 +108,7 @@ TEST_F(Reflection, ListMemberAppendsAndFixedArrayAssignsAPrefix)
 
     PropertyAbstract* slots = info->findProperty("m_slots");
     slots->setValueFromString(&g, "[a|b]");
-    EXPECT_EQ("[a|b||]", slots->getValueAsString(&g));
+    EXPECT_EQ("[a|b|||]", slots->getValueAsString(&g)); // reads back as all four elements
     slots->setValueFromString(&g, "[1|2|3|4|5]");
     EXPECT_EQ("[1|2|3|4]", slots->getValueAsString(&g));
 }
@@ -191,6 +192,59 @@ TEST_F(XmlDocumentTest, ParseErrorGivesOneBasedPosition)
     EXPECT_FALSE(gotRoot);
     EXPECT_EQ(0u, line.find("XML Document '" + path + "' gave parse error "));
     EXPECT_NE(std::string::npos, line.find(" (2:"));
+    std::remove(path.c_str());
+}
+
+TEST_F(XmlDocumentTest, TextEndingInsideACharacterOrWithoutARootIsAParseError)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"BOM, two-byte lead at the end", bom + "<a>\xDF"},
+        {"declaration, two-byte lead at the end", declaration + "<a>\xDF"},
+        {"BOM, three-byte sequence cut after two", bom + "<a>\xE2\x82"},
+        {"BOM, four-byte sequence cut after three", bom + "<a>\xF0\x9F\x98"},
+        {"BOM, cut inside an attribute", bom + "<a b='\xF0"},
+        {"BOM, cut inside a name", bom + "<a\xE2"},
+        {"lone less-than sign", "<"},
+        {"less-than signs", "<<<"},
+        {"comment only", "<!-- nothing here -->\n"},
+        {"declaration only", declaration},
+        {"empty file", ""},
+    };
+    const std::string path = testing::TempDir() + "cut.xml";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        bool gotRoot = true;
+        const std::string line = loadAndCaptureError(path, gotRoot);
+        EXPECT_FALSE(gotRoot);
+        EXPECT_EQ(0u, line.find("XML Document '" + path + "' gave parse error "));
+        EXPECT_EQ(1, std::count(line.begin(), line.end(), '\n'));
+    }
+    std::remove(path.c_str());
+}
+
+TEST_F(XmlDocumentTest, TextIsParsedAsTinyXmlReadsFiles)
+{
+    // Line ends of every kind count as one line each; UTF-8 text after a BOM is kept.
+    const std::string path = testing::TempDir() + "lines.xml";
+    std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF<root>\r\n<a>caf\xC3\xA9</a>\r<b>\xE2\x82\xAC</b>\n</root>";
+    TiXmlDocument doc;
+    const TiXmlElement* root = loadXMLDocument(path.c_str(), doc);
+    ASSERT_NE(nullptr, root);
+    EXPECT_EQ("caf\xC3\xA9", elementText(root->FirstChildElement("a")));
+    EXPECT_EQ("\xE2\x82\xAC", elementText(root->FirstChildElement("b")));
+    EXPECT_EQ(3, root->FirstChildElement("b")->Row());
+
+    // A zero byte ends the text, as in TinyXML's own reader.
+    std::ofstream(path, std::ios::binary) << std::string("<root/>\0<<<", 11);
+    EXPECT_NE(nullptr, loadXMLDocument(path.c_str(), doc));
     std::remove(path.c_str());
 }
 

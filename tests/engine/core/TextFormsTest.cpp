@@ -133,6 +133,28 @@ TEST(TextForms, StringLists)
     EXPECT_EQ("[a|b]", textOf(List{"a", "b"}));
 }
 
+TEST(TextForms, StringListsWithEmptyElementsRoundTrip)
+{
+    using List = std::vector<std::string>;
+    const struct
+    {
+        List value;
+        const char* text;
+    } cases[] = {
+        {{"a", ""}, "[a||]"},  {{""}, "[|]"},       {{"", ""}, "[||]"},   {{"", "a"}, "[|a]"},
+        {{"a", "", "b"}, "[a||b]"}, {{"a", "b"}, "[a|b]"}, {{}, "[]"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.text, textOf(c.value));
+        List back;
+        readValue(textOf(c.value), back);
+        EXPECT_EQ(c.value, back) << c.text;
+    }
+    std::list<std::string> listed{"x", ""};
+    EXPECT_EQ("[x||]", textOf(listed));
+}
+
 TEST(TextForms, ListReaderRestoresPositionAfterFailedStream)
 {
     std::istringstream in("[1|2|3]");

@@ -520,6 +520,98 @@ TEST_F(ContainerTest, ChildListReadFromTextIsAppendedWithoutParentLinks)
     EXPECT_EQ(c->getBounds(), Rectanglef(0, 0, 0, 0));
 }
 
+TEST_F(ContainerTest, TheContainerOrAnAncestorIsNeverTakenAsAChild)
+{
+    enum Way
+    {
+        AddChild,
+        AddChildAt,
+        ReadList
+    };
+    // Ancestry through both links (addChild), through child lists only (read from text) and
+    // through a parent link only (read from text).
+    enum Tree
+    {
+        Linked,
+        ListsOnly,
+        ParentLinkOnly
+    };
+    const struct
+    {
+        const char* name;
+        Tree tree;
+        int up; // 0: the container itself, 1: its parent, 2: its grandparent
+    } cases[] = {
+        {"itself", Linked, 0},
+        {"parent", Linked, 1},
+        {"grandparent", Linked, 2},
+        {"grandparent through lists", ListsOnly, 2},
+        {"parent through the parent link", ParentLinkOnly, 1},
+    };
+    int row = 0;
+    for (const auto& c : cases)
+    {
+        for (Way way : {AddChild, AddChildAt, ReadList})
+        {
+            SCOPED_TRACE(std::string(c.name) + " way " + std::to_string(way));
+            const std::string suffix = std::to_string(row++);
+            DisplayObjectContainer::Ptr top = new DisplayObjectContainer("top" + suffix);
+            DisplayObjectContainer::Ptr middle = new DisplayObjectContainer("middle" + suffix);
+            DisplayObjectContainer::Ptr bottom = new DisplayObjectContainer("bottom" + suffix);
+            const PropertyAbstract* list = top->getClassInfo()->findProperty("m_vecDisplayObjects");
+            const PropertyAbstract* parentLink = top->getClassInfo()->findProperty("m_pParent");
+            ASSERT_NE(list, nullptr);
+            ASSERT_NE(parentLink, nullptr);
+            if (c.tree == Linked)
+            {
+                top->addChild(middle);
+                middle->addChild(bottom);
+            }
+            else if (c.tree == ListsOnly)
+            {
+                list->setValueFromString(top, "[" + middle->getReferenceString() + "]");
+                list->setValueFromString(middle, "[" + bottom->getReferenceString() + "]");
+            }
+            else
+            {
+                parentLink->setValueFromString(bottom, middle->getReferenceString());
+            }
+            DisplayObjectContainer* candidate = c.up == 0 ? bottom.get() : c.up == 1 ? middle.get() : top.get();
+
+            testing::internal::CaptureStderr();
+            if (way == AddChild)
+                bottom->addChild(candidate);
+            else if (way == AddChildAt)
+                bottom->addChildAt(candidate, 0);
+            else
+                list->setValueFromString(bottom, "[" + candidate->getReferenceString() + "]");
+            const std::string warning = testing::internal::GetCapturedStderr();
+
+            EXPECT_EQ(bottom->getNumChildren(), 0);
+            EXPECT_EQ(warning, "WARNING: " + bottom->getReferenceString() + " cannot take " +
+                                   candidate->getReferenceString() +
+                                   " as a child: it is the container or one of its ancestors.\n");
+            // Every walk over the tree ends.
+            top->update();
+            renderer().renderDisplayList(top);
+            EXPECT_FALSE(top->contains(top));
+            EXPECT_EQ(bottom->localToGlobal(Vector2f(1, 2)), Vector2f(1, 2));
+            middle->removeChild(bottom); // no loop of strong references is left behind
+            top->removeChild(middle);
+        }
+    }
+
+    // A descendant's sibling, or a container held elsewhere too, is no ancestor.
+    DisplayObjectContainer::Ptr a = new DisplayObjectContainer("a");
+    DisplayObjectContainer::Ptr b = new DisplayObjectContainer("b");
+    DisplayObjectContainer::Ptr c = new DisplayObjectContainer("c");
+    a->addChild(b);
+    a->addChild(c);
+    b->addChild(c);
+    EXPECT_EQ(names(*b), "c");
+    EXPECT_EQ(c->getParent(), b.get());
+}
+
 TEST_F(ContainerTest, DebugOutlineIsTheContainersThenEachChildsTransformed)
 {
     DisplayObjectContainer::Ptr c = new DisplayObjectContainer("c");

@@ -22,7 +22,8 @@ public:
     }
     void onFinished(Event&) { ++count; }
     int count = 0;
-    Callback<FinishCounter>::Ptr callback{new Callback<FinishCounter>("onFinished", this, &FinishCounter::onFinished)};
+    Callback<FinishCounter>::Ptr callback{
+        new Callback<FinishCounter>("onFinished", this, &FinishCounter::onFinished)};
 };
 
 // A container holding one panel that is faded out when minimized.
@@ -36,7 +37,8 @@ protected:
         panel = new Sprite("panel");
         container->addChild(panel);
         MovieClip::Keyframe minimized;
-        minimized.setChildState("panel", layoutState(Vector2f(0, 100), Vector2f(1, 1), 0, Color(0x00000000u)));
+        minimized.setChildState("panel",
+                                layoutState(Vector2f(0, 100), Vector2f(1, 1), 0, Color(0x00000000u)));
         MovieClip::Keyframe restored;
         restored.setChildState("panel", layoutState(Vector2f(0, 0)));
         container->setMinimizedState(minimized);

@@ -143,11 +143,11 @@ TEST_F(HUDTest, MetaPanelButtonsStandInRows)
     EXPECT_EQ(meta.m_nButtons, 1);
     EXPECT_EQ(metaChild("mainMenu").m_position, Vector2f(7, -70));
     Taps taps;
-    ButtonLabeled::Ptr next = meta.addButton("next", "btn_normal.png", "btn_down.png", "btn_disabled.png", "NEXT",
-                                             taps.callback, true);
+    ButtonLabeled::Ptr next = meta.addButton("next", "btn_normal.png", "btn_down.png", "btn_disabled.png",
+                                             "NEXT", taps.callback, true);
     EXPECT_EQ(next->m_position, Vector2f(7, -23));
-    ButtonLabeled::Ptr over = meta.addButton("over", "btn_normal.png", "btn_down.png", "btn_disabled.png", "OVER",
-                                             taps.callback, false, 0);
+    ButtonLabeled::Ptr over = meta.addButton("over", "btn_normal.png", "btn_down.png", "btn_disabled.png",
+                                             "OVER", taps.callback, false, 0);
     EXPECT_EQ(over->m_position, Vector2f(7, -70));
     EXPECT_EQ(meta.m_nButtons, 3);
     EXPECT_EQ(meta.addButton("later", "a", "b", "c", "L", nullptr, true)->m_position, Vector2f(7, 71));

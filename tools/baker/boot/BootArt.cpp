@@ -248,10 +248,10 @@ cairo_surface_t* drawSplash()
     cairo_paint(cr);
     cairo_pattern_destroy(sun);
 
-    // Thin clouds.
+    // Thin clouds, above the title and between it and the hills, never behind it.
     for (int i = 0; i < 7; ++i)
     {
-        const double cx = rng.range(0, width), cy = rng.range(90, 380);
+        const double cx = rng.range(0, width), cy = i < 2 ? rng.range(40, 80) : rng.range(318, 400);
         const double w = rng.range(90, 220), h = rng.range(8, 18);
         cairo_save(cr);
         cairo_translate(cr, cx, cy);

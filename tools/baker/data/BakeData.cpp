@@ -1,4 +1,5 @@
-// Bake group 'data': the asset catalogue, the start-up file and the tuning file.
+// Bake group 'data': the asset catalogue, the start-up file, the tuning file, the campaign and
+// the preloader's manifest.
 #include "common/Baker.h"
 #include "data/DataFiles.h"
 #include "data/FileWriter.h"
@@ -21,6 +22,10 @@ bool textOf(const std::string& name, std::string& text)
         text = appConfigXml();
     else if (name == "config.xml")
         text = configXml();
+    else if (name == "universe.xml")
+        text = universeXml();
+    else if (name == "manifest_preloader.xml")
+        text = manifestPreloaderXml();
     else
         return false;
     return true;

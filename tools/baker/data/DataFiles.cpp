@@ -3,7 +3,11 @@
 #include "table/BundleTable.h"
 #include "table/Layout.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace Bake
 {
@@ -35,7 +39,92 @@ std::string tuningText(const Layout::TuningValue& value)
     }
     return std::string();
 }
+// Sounds whose name starts so overlap themselves; the rest get one voice. Below 5 voices, where
+// the preloader warns of an overloaded device.
+struct SoundVoices
+{
+    const char* prefix;
+    int voices;
+};
+const SoundVoices kSoundVoices[] = {
+    {"impact_", 4},     // every body that hits something
+    {"char_death", 2},  // characters dying together
+    {"bomb", 3},        // a cluster of three bombs
+    {"sound_bombFuse", 3},
+    {"crow_", 3},       // a murder of crows
+    // The fire pools its looping voice itself (16 voices shared by every fire).
+    {"Fire_Torch_Loop1", 0},
+};
+
+// The menu music and the sounds of the menus first: they are needed at once.
+const char* const kFirstSounds[] = {"music_mainMenu", "music_mainMenu_ending", "pageTurn", "tap_achieve_info",
+                                    "equip_skin", "BattleHorn", "WinHorn", "EndHorn"};
+
+std::string soundName(const BundleFile& file)
+{
+    std::string name = file.name;
+    const std::string suffix = ".caf";
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.resize(name.size() - suffix.size());
+    return name;
+}
+
+std::string textureEntry(const BundleFile& file)
+{
+    return "    <object class=\"Texture\" name=\"" + xmlEscape(file.name) + "\" required=\"true\"/>\n";
+}
+
+std::string soundEntry(const std::string& name)
+{
+    const int voices = preloadVoices(name);
+    std::string entry = "    <object class=\"Sound\" name=\"" + xmlEscape(name) + "\" required=\"true\"";
+    if (voices == 4)
+        entry += " wantsRetrigger=\"true\"";
+    else if (voices > 1)
+        entry += " maxSimultaneous=\"" + std::to_string(voices) + "\"";
+    return entry + "/>\n";
+}
+
+bool isPicture(const BundleFile& file)
+{
+    return file.kind == FileKind::Png || file.kind == FileKind::Jpeg;
+}
+
+// The interface art the menus show from the start, by name or name prefix. Everything else loads
+// on demand: the HUDs' art with the first castle or the editor, the credits and the reward
+// letters when they open, the campaign's maps and area placards with their screens.
+const char* const kMenuArt[] = {
+    // popups and buttons of every screen
+    "btn_normal.png", "btn_down.png", "btn_disabled.png", "textOK_", "textYes_", "textNo_", "textClose_",
+    "text_attack_down.png", "popup_bg.png", "MessageConfirmNewGame.png",
+    // main menu
+    "mainMenu_bg.jpg", "button_mainMenu_", "text_NewGame_", "text_Continue_", "text_Create_", "text_Credits_",
+    "text_AttackContinent_", "icon_rank_", "MainMenuCopyright.png",
+    // go-forth letter, back and rank buttons
+    "introScreenBackground.jpg", "button_goForth.png", "button_regionBack", "but_rank.png",
+    // continent carousel (its placards: one per continent), region and area screens
+    "ContinentScreen.jpg", "placardBacking", "placardRegion_", "continentName_", "textUnlockHint", "interface_medal",
+    "campaignMap_",
+    // rank screen
+    "rankimage", "ranks_", "rank_", "ach_bgbar.png", "icon_achiev_info.png", "icon_info_highlight.png",
+    "skinprevbg.png", "but_equip.png"};
+
+bool isMenuArt(const std::string& name)
+{
+    for (const char* prefix : kMenuArt)
+        if (name.compare(0, std::char_traits<char>::length(prefix), prefix) == 0)
+            return true;
+    return false;
+}
 } // namespace
+
+int preloadVoices(const std::string& soundName)
+{
+    for (const SoundVoices& rule : kSoundVoices)
+        if (soundName.compare(0, std::char_traits<char>::length(rule.prefix), rule.prefix) == 0)
+            return rule.voices;
+    return 1;
+}
 
 std::string numberText(float value)
 {
@@ -95,6 +184,32 @@ std::string appConfigXml()
     for (const char* renderer : kRenderers)
         xml += element("rendererClass", renderer);
     xml += "</appConfig>\n";
+    return xml;
+}
+
+std::string manifestPreloaderXml()
+{
+    std::string xml = kXmlDeclaration;
+    xml += "<manifest>\n";
+    // Every screen's text needs the font sheets, then the menus' art, in table order.
+    for (const BundleFile& file : bundleGroup("fonts"))
+        if (isPicture(file))
+            xml += textureEntry(file);
+    for (const BundleFile& file : bundleGroup("interface"))
+        if (isPicture(file) && isMenuArt(file.name))
+            xml += textureEntry(file);
+
+    std::vector<std::string> sounds(std::begin(kFirstSounds), std::end(kFirstSounds));
+    for (const BundleFile& file : bundleGroup("sounds"))
+    {
+        const std::string name = soundName(file);
+        if (file.kind == FileKind::Caf && std::find(sounds.begin(), sounds.end(), name) == sounds.end())
+            sounds.push_back(name);
+    }
+    for (const std::string& name : sounds)
+        if (preloadVoices(name) > 0 && findBundleFile(name + ".caf"))
+            xml += soundEntry(name);
+    xml += "</manifest>\n";
     return xml;
 }
 

@@ -11,6 +11,15 @@ std::string assetsXml();
 std::string appConfigXml();
 // "config.xml": the tuning values of the layout table.
 std::string configXml();
+// "universe.xml": the campaign table as continents, areas and castles.
+std::string universeXml();
+// "manifest_preloader.xml": what the boot preloader loads before the first menu, from the table:
+// the font sheets, the menus' art, then every sound with its voice count.
+std::string manifestPreloaderXml();
+// The voices the preloader gives a sound's buffer (its name without ".caf"): several for sounds
+// that overlap themselves (impacts, death cries, explosions, crows), else 1; 0 for a sound whose
+// pool its player makes itself, which the manifest leaves out.
+int preloadVoices(const std::string& soundName);
 
 // Shortest text that reads back as the same float ("17.52174", "-201", "0.35").
 std::string numberText(float value);

@@ -12,6 +12,7 @@ constexpr Rgb whiteInk = rgbHex(0xFFFFFF);
 constexpr Rgb creamGlow = Palette::parchment.highlight;
 constexpr Rgb darkGlow = rgbHex(0x1A110A);
 constexpr Rgb softDarkGlow = Palette::outline;
+constexpr double kScriptEmbolden = 0.035;
 
 bool consume(std::string& text, const std::string& prefix)
 {
@@ -54,6 +55,8 @@ bool FontStyle::fromSheetName(const std::string& name, FontStyle& out)
     {
         // Script capitals read badly in upper-case headings: the bold cut is a calligraphic roman.
         out.face = bold ? Typeface::RomanBold : Typeface::Chancery;
+        // The script's hairlines vanish at this size: thickened to stems of at least 2 px.
+        out.embolden = bold ? 0 : kScriptEmbolden;
     }
     else if (family == "AdobeGaramondPro")
     {

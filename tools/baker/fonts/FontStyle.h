@@ -19,6 +19,7 @@ struct FontStyle
     double glowOpacity = 0;  // glow alpha at full strength
     int glowSpread = 0;      // pixels the coverage is dilated by before blurring
     double glowBlur = 0;     // Gaussian sigma in pixels
+    double embolden = 0;     // fraction of the em every outline of the face is thickened by
     // Codes the face lacks come from a second face of the family (thickened to match).
     bool hasFallback = false;
     Typeface fallback = Typeface::Chancery;

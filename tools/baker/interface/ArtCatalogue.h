@@ -38,6 +38,9 @@ void addWordArt(ArtCatalogue& catalogue);
 void addHudArt(ArtCatalogue& catalogue);
 void addFrontEndArt(ArtCatalogue& catalogue);
 void addCampaignArt(ArtCatalogue& catalogue);
+void addCampaignMaps(ArtCatalogue& catalogue);
+// The region and area screens composed as the game shows them, for people to review.
+bool writeCampaignProof(const std::string& bundleDir, const std::string& path);
 void addPortraitArt(ArtCatalogue& catalogue);
 void addRankArt(ArtCatalogue& catalogue);
 void addEditorArt(ArtCatalogue& catalogue);

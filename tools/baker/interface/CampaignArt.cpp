@@ -1,6 +1,7 @@
 // Campaign screens: the continent chart and its placards, area-map castles and medals, and the
 // castle information panel.
 #include "interface/ArtCatalogue.h"
+#include "interface/ChartParts.h"
 #include "interface/Letters.h"
 #include "interface/Parts.h"
 #include "interface/WordTable.h"
@@ -17,114 +18,6 @@ using namespace Paint;
 namespace
 {
 
-const Rgb chartInk = rgbHex(0x4A3520);
-
-void compassRose(cairo_t* cr, double cx, double cy, double r, double alpha)
-{
-    cairo_save(cr);
-    cairo_set_line_width(cr, 1.2);
-    setColor(cr, chartInk, alpha * 0.6);
-    for (int i = 0; i < 32; ++i)
-    {
-        const double a = M_PI * i / 16;
-        cairo_move_to(cr, cx, cy);
-        cairo_line_to(cr, cx + std::cos(a) * r * 2.4, cy + std::sin(a) * r * 2.4);
-    }
-    cairo_stroke(cr);
-    for (double k : {1.0, 0.72})
-    {
-        cairo_arc(cr, cx, cy, r * k, 0, 2 * M_PI);
-        cairo_stroke(cr);
-    }
-    // Eight points, the cardinal ones long, shaded half dark and half light.
-    for (int i = 0; i < 8; ++i)
-    {
-        const double a = M_PI * i / 4 - M_PI / 2;
-        const double len = (i % 2) ? r * 0.55 : r * 0.95, half = r * 0.09;
-        const double tipX = cx + std::cos(a) * len, tipY = cy + std::sin(a) * len;
-        const double nx = -std::sin(a) * half, ny = std::cos(a) * half;
-        polygonPath(cr, {{cx, cy}, {cx + nx, cy + ny}, {tipX, tipY}});
-        setColor(cr, chartInk, alpha * 0.8);
-        cairo_fill(cr);
-        polygonPath(cr, {{cx, cy}, {cx - nx, cy - ny}, {tipX, tipY}});
-        setColor(cr, i == 0 ? Palette::bannerRed.base : Palette::parchment.highlight, alpha);
-        cairo_fill_preserve(cr);
-        setColor(cr, chartInk, alpha * 0.8);
-        cairo_stroke(cr);
-    }
-    cairo_restore(cr);
-}
-
-void coastline(cairo_t* cr, Rng& rng, double cx, double cy, double r)
-{
-    blobPath(cr, cx, cy, roughRadii(rng, r, 0.35, 18));
-    cairo_path_t* path = cairo_copy_path(cr);
-    setColor(cr, rgbHex(0xD9C28E), 0.9);
-    cairo_fill_preserve(cr);
-    setColor(cr, chartInk, 0.85);
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
-    // Shore hatching: a few rings just outside the coast.
-    for (int k = 1; k <= 3; ++k)
-    {
-        cairo_save(cr);
-        cairo_translate(cr, cx, cy);
-        cairo_scale(cr, 1 + 0.06 * k, 1 + 0.06 * k);
-        cairo_translate(cr, -cx, -cy);
-        cairo_new_path(cr);
-        cairo_append_path(cr, path);
-        cairo_restore(cr);
-        setColor(cr, chartInk, 0.25 / k);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
-    }
-    cairo_path_destroy(path);
-    // Little hills.
-    for (int i = 0; i < 4; ++i)
-    {
-        const double hx = cx + rng.range(-0.4, 0.4) * r, hy = cy + rng.range(-0.3, 0.3) * r;
-        cairo_move_to(cr, hx - 7, hy + 3);
-        cairo_curve_to(cr, hx - 3, hy - 6, hx + 3, hy - 6, hx + 7, hy + 3);
-    }
-    setColor(cr, chartInk, 0.7);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
-}
-
-void ship(cairo_t* cr, double x, double y, double s)
-{
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, s, s);
-    cairo_move_to(cr, -22, 0);
-    cairo_curve_to(cr, -14, 10, 14, 10, 22, 0);
-    cairo_close_path(cr);
-    cairo_move_to(cr, 0, 0);
-    cairo_line_to(cr, 0, -34);
-    cairo_move_to(cr, 2, -32);
-    cairo_curve_to(cr, 16, -26, 16, -10, 2, -6);
-    cairo_move_to(cr, -2, -28);
-    cairo_curve_to(cr, -14, -22, -14, -10, -2, -8);
-    cairo_restore(cr);
-    setColor(cr, chartInk, 0.75);
-    cairo_set_line_width(cr, 1.4);
-    cairo_stroke(cr);
-}
-
-void waves(cairo_t* cr, Rng& rng, double w, double h, int count)
-{
-    setColor(cr, chartInk, 0.3);
-    cairo_set_line_width(cr, 1.1);
-    for (int i = 0; i < count; ++i)
-    {
-        const double x = rng.range(-w / 2, w / 2), y = rng.range(-h / 2, h / 2);
-        cairo_move_to(cr, x, y);
-        cairo_curve_to(cr, x + 4, y - 4, x + 8, y - 4, x + 12, y);
-        cairo_curve_to(cr, x + 16, y - 4, x + 20, y - 4, x + 24, y);
-    }
-    cairo_stroke(cr);
-}
-
 void continentChart(Canvas& canvas, Rng& rng, cairo_t* cr)
 {
     const double w = canvas.width(), h = canvas.height();
@@ -134,14 +27,14 @@ void continentChart(Canvas& canvas, Rng& rng, cairo_t* cr)
     cairo_rectangle(cr, -w / 2, -h / 2, w, h);
     setColor(cr, rgbHex(0x6E9A98), 0.32);
     cairo_fill(cr);
-    waves(cr, rng, w - 40, h - 40, 70);
-    compassRose(cr, 0, -8, 210, 0.45);
-    coastline(cr, rng, -400, -250, 70);
-    coastline(cr, rng, 420, -190, 55);
-    coastline(cr, rng, 380, 120, 40);
-    coastline(cr, rng, -430, 90, 45);
-    ship(cr, -300, -40, 1.3);
-    ship(cr, 300, -300, 1.0);
+    Chart::waves(cr, rng, w - 40, h - 40, 70);
+    Chart::compassRose(cr, 0, -8, 210, 0.45);
+    Chart::coastline(cr, rng, -400, -250, 70);
+    Chart::coastline(cr, rng, 420, -190, 55);
+    Chart::coastline(cr, rng, 380, 120, 40);
+    Chart::coastline(cr, rng, -430, 90, 45);
+    Chart::ship(cr, -300, -40, 1.3);
+    Chart::ship(cr, 300, -300, 1.0);
     // The ledge along the bottom carries the go button, the hint and the back and rank buttons.
     cairo_rectangle(cr, -w / 2 - 4, 200, w + 8, h / 2 - 196);
     Parts::wood(cr, rng, Faces::darkWood, false, 1.5);

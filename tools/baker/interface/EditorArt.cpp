@@ -21,13 +21,14 @@ namespace
 const Rgb iconLight = rgbHex(0xF6ECD2);
 const Swatch iconStone = swatchFrom(rgbHex(0xC4C1B8), 0.25, 0.35);
 
-void strokeIcon(cairo_t* cr, double width, const Rgb& colour)
+// A stroke of the colour inside a dark outline of the given total extra width.
+void strokeIcon(cairo_t* cr, double width, const Rgb& colour, double outline = 3)
 {
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     setColor(cr, Palette::outline, 0.92);
-    cairo_set_line_width(cr, width + 3);
+    cairo_set_line_width(cr, width + outline);
     cairo_stroke_preserve(cr);
     setColor(cr, colour);
     cairo_set_line_width(cr, width);
@@ -124,15 +125,16 @@ void iconUndo(cairo_t* cr, Rng&, bool redo)
 
 void iconZoom(cairo_t* cr, bool in)
 {
+    // Bold bars with a 2 px outline: legible at the icon's small size.
     cairo_new_path(cr);
-    cairo_move_to(cr, -5, 0);
-    cairo_line_to(cr, 5, 0);
+    cairo_move_to(cr, -7, 0);
+    cairo_line_to(cr, 7, 0);
     if (in)
     {
-        cairo_move_to(cr, 0, -5);
-        cairo_line_to(cr, 0, 5);
+        cairo_move_to(cr, 0, -7);
+        cairo_line_to(cr, 0, 7);
     }
-    strokeIcon(cr, 3, iconLight);
+    strokeIcon(cr, 3.6, iconLight, 4);
 }
 
 void buttonArea(Canvas& canvas, Rng& rng, cairo_t* cr)
@@ -298,8 +300,19 @@ void infoButton(Canvas& canvas, Rng&, cairo_t* cr)
 {
     const double r = canvas.width() / 2 - 2;
     roundButton(cr, r, Faces::blue);
-    const double size = Letters::fitLine(cr, Typeface::GaramondBold, "?", r, r * 1.1, 60);
-    Letters::lineCentred(cr, Typeface::GaramondBold, size, "?", 0, 0, Ink::cream());
+    // A drawn question mark: a thick hook over a round dot, each with a dark outline.
+    const double stroke = r * 0.2;
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, -r * 0.28, r * 0.3, M_PI * 1.05, M_PI * 2.3);
+    cairo_curve_to(cr, r * 0.1, -r * 0.02, 0, r * 0.02, 0, r * 0.2);
+    strokeIcon(cr, stroke, iconLight, r * 0.13);
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, r * 0.5, stroke * 0.62 + r * 0.065, 0, 2 * M_PI);
+    setColor(cr, Palette::outline, 0.92);
+    cairo_fill(cr);
+    cairo_arc(cr, 0, r * 0.5, stroke * 0.62, 0, 2 * M_PI);
+    setColor(cr, iconLight);
+    cairo_fill(cr);
 }
 
 void closeButton(Canvas& canvas, Rng&, cairo_t* cr)
@@ -417,15 +430,16 @@ void slotButton(Canvas& canvas, Rng& rng, cairo_t* cr, int state)
 {
     const double r = canvas.width() / 2 - 2;
     const bool pressed = state == 1, disabled = state == 2;
-    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
-    Parts::gilt(cr, disabled ? desaturate(Palette::gilt, 0.85) : Palette::gilt);
-    cairo_arc(cr, 0, pressed ? 1 : 0, r - 5, 0, 2 * M_PI);
-    Parts::wood(cr, rng, disabled ? Faces::grey : pressed ? Faces::pressedWood : Faces::lightWood, false, 1.0);
-    cairo_arc(cr, 0, pressed ? 1 : 0, r - 5, 0, 2 * M_PI);
-    if (pressed)
-        lightBand(cr, Palette::outline, 4, 0.5, true);
-    else
-        lightBand(cr, rgbHex(0xFFFFFF), 3, disabled ? 0.1 : 0.3, true);
+    // Pressed: the rest button lighter and 1 px lower, like every pressed picture.
+    const double dy = pressed ? 1 : 0;
+    const Swatch rim = disabled ? desaturate(Palette::gilt, 0.85) : Palette::gilt;
+    const Swatch face = disabled ? Faces::grey : Faces::lightWood;
+    cairo_arc(cr, 0, dy, r, 0, 2 * M_PI);
+    Parts::gilt(cr, pressed ? Parts::pressed(rim) : rim);
+    cairo_arc(cr, 0, dy, r - 5, 0, 2 * M_PI);
+    Parts::wood(cr, rng, pressed ? Parts::pressed(face) : face, false, 1.0);
+    cairo_arc(cr, 0, dy, r - 5, 0, 2 * M_PI);
+    lightBand(cr, rgbHex(0xFFFFFF), 3, disabled ? 0.1 : 0.3, true);
     cairo_new_path(cr);
 }
 

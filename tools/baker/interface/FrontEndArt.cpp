@@ -55,17 +55,6 @@ void verticalGradient(cairo_t* cr, double top, double bottom, std::initializer_l
     cairo_pattern_destroy(sky);
 }
 
-// Darkens toward the picture's edges.
-void vignette(cairo_t* cr, double w, double h, double strength)
-{
-    cairo_pattern_t* v = cairo_pattern_create_radial(0, 0, std::min(w, h) * 0.35, 0, 0, std::hypot(w, h) * 0.55);
-    cairo_pattern_add_color_stop_rgba(v, 0, 0.1, 0.06, 0.03, 0);
-    cairo_pattern_add_color_stop_rgba(v, 1, 0.1, 0.06, 0.03, strength);
-    cairo_set_source(cr, v);
-    cairo_paint(cr);
-    cairo_pattern_destroy(v);
-}
-
 void trebuchet(cairo_t* cr, Rng& rng, double x, double ground, double s)
 {
     // A small wooden siege engine: A-frame, base, arm and counterweight.
@@ -154,7 +143,7 @@ void mainMenuBg(Canvas& canvas, Rng& rng, cairo_t* cr)
         cairo_arc(cr, side * (bannerHalf + 30), bannerTop - 4, 11, 0, 2 * M_PI);
         Parts::gilt(cr);
     }
-    vignette(cr, w, h, 0.45);
+    Parts::vignette(cr, w, h, 0.45);
     title(cr, "Gravelkeep", 0, -262, 720, 140);
     noiseTexture(canvas.surface(), rng.next(), 6, 0.05, false);
 }
@@ -162,10 +151,11 @@ void mainMenuBg(Canvas& canvas, Rng& rng, cairo_t* cr)
 void menuPlank(Canvas& canvas, Rng& rng, cairo_t* cr, bool pressed)
 {
     const double w = canvas.width(), h = canvas.height();
-    Parts::plate(cr, rng, w - 2, h - 2, pressed ? Faces::pressedWood : Palette::wood, pressed, 14);
+    Parts::plate(cr, rng, w - 2, h - 2, Palette::wood, pressed, 14);
     for (int side = -1; side <= 1; side += 2)
         for (int row = -1; row <= 1; row += 2)
-            rivet(cr, side * (w / 2 - 15), row * (h / 2 - 14) + (pressed ? 1 : 0), 2.6, Palette::gilt.base);
+            rivet(cr, side * (w / 2 - 15), row * (h / 2 - 14) + (pressed ? 1 : 0), 2.6,
+                  pressed ? Parts::pressed(Palette::gilt).base : Palette::gilt.base);
 }
 
 void rankIcon(Canvas& canvas, Rng&, cairo_t* cr, bool white)
@@ -248,9 +238,9 @@ void backButton(Canvas& canvas, Rng& rng, cairo_t* cr, bool pressed)
                          {l + (b - t) * 0.55, b}});
     };
     sign(0);
-    Parts::gilt(cr);
+    Parts::gilt(cr, pressed ? Parts::pressed(Palette::gilt) : Palette::gilt);
     sign(4);
-    Parts::wood(cr, rng, pressed ? Faces::pressedWood : Palette::wood, false, 1.0);
+    Parts::wood(cr, rng, pressed ? Parts::pressed(Palette::wood) : Palette::wood, false, 1.0);
     const Ink ink = pressed ? Ink::giltPressed() : Ink::gilt();
     const double size = Letters::fitLine(cr, Typeface::GaramondBold, "BACK", w * 0.55, h * 0.42, 40);
     Letters::lineCentred(cr, Typeface::GaramondBold, size, "BACK", 12, dy, ink);
@@ -260,32 +250,10 @@ void rankButton(Canvas& canvas, Rng& rng, cairo_t* cr)
 {
     const double w = canvas.width(), h = canvas.height();
     Parts::plate(cr, rng, w - 4, h - 14, Palette::wood, false, 12);
-    Parts::crown(cr, -w / 2 + 32, -1, 30, 20);
+    // Inside the plate's face with room to spare on every side.
+    Parts::crown(cr, -w / 2 + 34, 0, 26, 16);
     const double size = Letters::fitLine(cr, Typeface::GaramondBold, "RANKS", w * 0.5, h * 0.42, 40);
     Letters::lineCentred(cr, Typeface::GaramondBold, size, "RANKS", 16, 0, Ink::gilt());
-}
-
-// A desk of dark planks with a parchment letter on it, tilted like the letter's text.
-void letterDesk(Canvas& canvas, Rng& rng, cairo_t* cr, double x, double y, double lw, double lh)
-{
-    const double w = canvas.width(), h = canvas.height();
-    for (double py = -h / 2; py < h / 2; py += 96)
-    {
-        cairo_rectangle(cr, -w / 2 - 4, py, w + 8, 96);
-        Parts::wood(cr, rng, Faces::darkWood, false, 1.5);
-    }
-    cairo_save(cr);
-    cairo_rotate(cr, -M_PI / 180);
-    // A second sheet peeking out underneath.
-    cairo_save(cr);
-    cairo_rotate(cr, 2.5 * M_PI / 180);
-    Parts::roughRectPath(cr, rng, x + 14, y + 10, lw, lh, 2);
-    Parts::parchment(cr, rng, 1.2, 1.2);
-    cairo_restore(cr);
-    Parts::groundShadow(cr, x + lw / 2 + 10, y + lh / 2 + 12, lw * 0.56, lh * 0.56, 0.35);
-    Parts::roughRectPath(cr, rng, x, y, lw, lh, 2.5);
-    Parts::parchment(cr, rng, 1.0, 1.2);
-    cairo_restore(cr);
 }
 
 void inkPot(cairo_t* cr, Rng& rng, double x, double y)
@@ -313,7 +281,7 @@ void inkPot(cairo_t* cr, Rng& rng, double x, double y)
 void introBackground(Canvas& canvas, Rng& rng, cairo_t* cr)
 {
     // The letter's text starts at (-219, -60); the go-forth seal lies at (222, 127).
-    letterDesk(canvas, rng, cr, -300, -300, 640, 680);
+    Parts::letterDesk(cr, rng, canvas.width(), canvas.height(), -300, -300, 640, 680);
     Parts::crown(cr, 20, -240, 96, 58);
     const Ink ink = Ink::plain(rgbHex(0x2F1C10));
     cairo_save(cr);
@@ -327,17 +295,17 @@ void introBackground(Canvas& canvas, Rng& rng, cairo_t* cr)
     cairo_stroke(cr);
     cairo_restore(cr);
     inkPot(cr, rng, -420, 250);
-    vignette(cr, canvas.width(), canvas.height(), 0.55);
+    Parts::vignette(cr, canvas.width(), canvas.height(), 0.55);
     noiseTexture(canvas.surface(), rng.next(), 5, 0.05, false);
 }
 
 void endBackground(Canvas& canvas, Rng& rng, cairo_t* cr)
 {
     // Letters start at (-414, -223); a decoration stands at (224, 25), the seal at (222, 127).
-    letterDesk(canvas, rng, cr, -462, -330, 930, 690);
+    Parts::letterDesk(cr, rng, canvas.width(), canvas.height(), -462, -330, 930, 690);
     Parts::crown(cr, 0, -292, 64, 38);
     Parts::cornerFlourishes(cr, -440, -310, 886, 650, 34);
-    vignette(cr, canvas.width(), canvas.height(), 0.55);
+    Parts::vignette(cr, canvas.width(), canvas.height(), 0.55);
     noiseTexture(canvas.surface(), rng.next(), 5, 0.05, false);
 }
 

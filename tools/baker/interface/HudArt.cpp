@@ -97,25 +97,30 @@ void ammoSelectorBg(Canvas& canvas, Rng& rng, cairo_t* cr)
             rivet(cr, sx * (w / 2 - 10), sy * (h / 2 - 10), 2.5, Palette::gilt.base);
 }
 
+// The palette's cells with the default tuning: eight in rows of three from the top left, and the
+// dismiss cell apart at the bottom right (over the selector itself).
+constexpr Point kPaletteFirstCell{-108, -113};
+constexpr double kPaletteCellSpacing = 75;
+constexpr Point kPaletteDismissCell{67, 79};
+constexpr double kPaletteButtonRadius = 30; // "ammoPaletteButton.png"; drawn at 0.9, the dismiss at 1
+
 void ammoPaletteBg(Canvas&, Rng& rng, cairo_t* cr)
 {
-    // The board covers the 3 by 3 grid; a lobe carries the dismiss cell, which sits over the
-    // selector itself (the palette opens up and to the left of it).
-    const Point dismiss{67, 79};
-    cairo_arc(cr, dismiss.x, dismiss.y, 38, 0, 2 * M_PI);
-    Parts::gilt(cr);
-    Parts::framedBoard(cr, rng, -143, -144, 220, 215, 16, Palette::wood, 4);
-    cairo_arc(cr, dismiss.x, dismiss.y, 33, 0, 2 * M_PI);
-    Parts::wood(cr, rng, Palette::wood, false, 1.0);
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col)
-        {
-            if (row == 2 && col == 2)
-                continue;
-            cairo_arc(cr, -108 + 75 * col, -113 + 75 * row, 31, 0, 2 * M_PI);
-            Parts::recess(cr, rgbHex(0x4A3220), 0.85, 2.5);
-        }
-    cairo_arc(cr, dismiss.x, dismiss.y, 31, 0, 2 * M_PI);
+    // One board holds every hole inside its gilt rim, with wood all round each.
+    const double rim = 4, wood = 8;
+    const double cellHole = kPaletteButtonRadius * 0.9 + 2, dismissHole = kPaletteButtonRadius + 2;
+    const double left = kPaletteFirstCell.x - cellHole - wood - rim;
+    const double top = kPaletteFirstCell.y - cellHole - wood - rim;
+    const double right = kPaletteDismissCell.x + dismissHole + wood + rim;
+    const double bottom = kPaletteDismissCell.y + dismissHole + wood + rim;
+    Parts::framedBoard(cr, rng, left, top, right - left, bottom - top, 16, Palette::wood, rim);
+    for (int i = 0; i < 8; ++i)
+    {
+        cairo_arc(cr, kPaletteFirstCell.x + kPaletteCellSpacing * (i % 3),
+                  kPaletteFirstCell.y + kPaletteCellSpacing * (i / 3), cellHole, 0, 2 * M_PI);
+        Parts::recess(cr, rgbHex(0x4A3220), 0.85, 2.5);
+    }
+    cairo_arc(cr, kPaletteDismissCell.x, kPaletteDismissCell.y, dismissHole, 0, 2 * M_PI);
     Parts::recess(cr, rgbHex(0x2E2014), 0.9, 2.5);
 }
 
@@ -362,8 +367,6 @@ void addHudArt(ArtCatalogue& catalogue)
     catalogue.add("medalSilver_large.png", [](Canvas& c, Rng& r) { largeMedal(c, r, c.cr(), Palette::silver); });
     catalogue.add("medalBronze_large.png", [](Canvas& c, Rng& r) { largeMedal(c, r, c.cr(), Palette::bronze); });
 
-    const Swatch pressedRed = swatchFrom(darken(Palette::bannerRed.base, 0.2), 0.3, 0.35);
-    const Swatch pressedBlue = swatchFrom(darken(Faces::blue.base, 0.2), 0.3, 0.35);
     const struct
     {
         const char* name;
@@ -371,13 +374,13 @@ void addHudArt(ArtCatalogue& catalogue)
         bool pressed, disabled;
     } plates[] = {
         {"btn_normal.png", Faces::lightWood, false, false},
-        {"btn_down.png", Faces::pressedWood, true, false},
+        {"btn_down.png", Faces::lightWood, true, false},
         {"btn_disabled.png", Faces::grey, false, true},
         {"btn_test_up.png", Palette::bannerRed, false, false},
-        {"btn_test_down.png", pressedRed, true, false},
+        {"btn_test_down.png", Palette::bannerRed, true, false},
         {"btn_test_disabled.png", desaturate(Palette::bannerRed, 0.7), false, true},
         {"btn_edit_up.png", Faces::blue, false, false},
-        {"btn_edit_down.png", pressedBlue, true, false},
+        {"btn_edit_down.png", Faces::blue, true, false},
     };
     for (const auto& plate : plates)
         catalogue.add(plate.name, [plate](Canvas& c, Rng& r) {

@@ -107,6 +107,7 @@ bool bakeGroup(const Context& context)
     Ui::addHudArt(catalogue);
     Ui::addFrontEndArt(catalogue);
     Ui::addCampaignArt(catalogue);
+    Ui::addCampaignMaps(catalogue);
     Ui::addPortraitArt(catalogue);
     Ui::addRankArt(catalogue);
     Ui::addEditorArt(catalogue);
@@ -138,6 +139,11 @@ bool bakeGroup(const Context& context)
     if (!writeContactSheet(context.proofPath("contact_interface.png"), paths, 200))
     {
         std::fprintf(stderr, "ERROR: cannot write the interface contact sheet\n");
+        return false;
+    }
+    if (!Ui::writeCampaignProof(context.bundleDir, context.proofPath("campaign_screens.png")))
+    {
+        std::fprintf(stderr, "ERROR: cannot write the campaign screens proof\n");
         return false;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -13,6 +13,8 @@ using namespace Paint;
 
 namespace
 {
+// How much lighter a pressed button is than its rest picture.
+constexpr double kPressedLightening = 0.14;
 
 struct Extents
 {
@@ -248,34 +250,36 @@ void Parts::shieldPath(cairo_t* cr, double cx, double cy, double w, double h)
     cairo_close_path(cr);
 }
 
+Swatch Parts::pressed(const Swatch& rest)
+{
+    return {lighten(rest.base, kPressedLightening), lighten(rest.highlight, kPressedLightening),
+            lighten(rest.shadow, kPressedLightening), lighten(rest.detail, kPressedLightening)};
+}
+
 void Parts::plate(cairo_t* cr, Rng& rng, double w, double h, const Swatch& face, bool pressed, double radius)
 {
+    cairo_save(cr);
+    if (pressed)
+        cairo_translate(cr, 0, 1);
+    const Swatch plateFace = pressed ? Parts::pressed(face) : face;
     const double rim = std::clamp(h * 0.09, 2.5, 4.5);
     roundedRectPath(cr, -w / 2 + 1, -h / 2 + 1, w - 2, h - 2, radius);
-    gilt(cr, pressed ? desaturate(Palette::gilt, 0.15) : Palette::gilt);
-    const double fx = -w / 2 + 1 + rim, fy = -h / 2 + 1 + rim + (pressed ? 1 : 0);
-    const double fw = w - 2 - 2 * rim, fh = h - 2 - 2 * rim - (pressed ? 1 : 0);
+    gilt(cr, pressed ? Parts::pressed(Palette::gilt) : Palette::gilt);
+    const double fx = -w / 2 + 1 + rim, fy = -h / 2 + 1 + rim;
+    const double fw = w - 2 - 2 * rim, fh = h - 2 - 2 * rim;
     roundedRectPath(cr, fx, fy, fw, fh, std::max(2.0, radius - rim));
-    wood(cr, rng, face, false, 1.0);
+    wood(cr, rng, plateFace, false, 1.0);
     roundedRectPath(cr, fx, fy, fw, fh, std::max(2.0, radius - rim));
-    if (pressed)
-    {
-        // Pushed in: the top edge falls into shadow.
-        lightBand(cr, darken(face.shadow, 0.4), 3.5, 0.65, true);
-        cairo_new_path(cr);
-    }
-    else
-    {
-        clipped(cr, [&] {
-            cairo_pattern_t* gloss = cairo_pattern_create_linear(0, fy, 0, fy + fh * 0.55);
-            cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 0.9, 0.32);
-            cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 0.9, 0);
-            cairo_set_source(cr, gloss);
-            cairo_paint(cr);
-            cairo_pattern_destroy(gloss);
-        });
-        cairo_new_path(cr);
-    }
+    clipped(cr, [&] {
+        cairo_pattern_t* gloss = cairo_pattern_create_linear(0, fy, 0, fy + fh * 0.55);
+        cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 0.9, 0.32);
+        cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 0.9, 0);
+        cairo_set_source(cr, gloss);
+        cairo_paint(cr);
+        cairo_pattern_destroy(gloss);
+    });
+    cairo_new_path(cr);
+    cairo_restore(cr);
 }
 
 void Parts::clothBanner(cairo_t* cr, Rng& rng, double w, double h, const Swatch& swatch)
@@ -639,6 +643,37 @@ void Parts::groundShadow(cairo_t* cr, double cx, double cy, double rx, double ry
     cairo_fill(cr);
     cairo_pattern_destroy(shade);
     cairo_restore(cr);
+}
+
+void Parts::letterDesk(cairo_t* cr, Rng& rng, double w, double h, double x, double y, double lw, double lh)
+{
+    for (double py = -h / 2; py < h / 2; py += 96)
+    {
+        cairo_rectangle(cr, -w / 2 - 4, py, w + 8, 96);
+        wood(cr, rng, Faces::darkWood, false, 1.5);
+    }
+    cairo_save(cr);
+    cairo_rotate(cr, -M_PI / 180);
+    // A second sheet peeking out underneath.
+    cairo_save(cr);
+    cairo_rotate(cr, 2.5 * M_PI / 180);
+    roughRectPath(cr, rng, x + 14, y + 10, lw, lh, 2);
+    parchment(cr, rng, 1.2, 1.2);
+    cairo_restore(cr);
+    groundShadow(cr, x + lw / 2 + 10, y + lh / 2 + 12, lw * 0.56, lh * 0.56, 0.35);
+    roughRectPath(cr, rng, x, y, lw, lh, 2.5);
+    parchment(cr, rng, 1.0, 1.2);
+    cairo_restore(cr);
+}
+
+void Parts::vignette(cairo_t* cr, double w, double h, double strength)
+{
+    cairo_pattern_t* v = cairo_pattern_create_radial(0, 0, std::min(w, h) * 0.35, 0, 0, std::hypot(w, h) * 0.55);
+    cairo_pattern_add_color_stop_rgba(v, 0, 0.1, 0.06, 0.03, 0);
+    cairo_pattern_add_color_stop_rgba(v, 1, 0.1, 0.06, 0.03, strength);
+    cairo_set_source(cr, v);
+    cairo_paint(cr);
+    cairo_pattern_destroy(v);
 }
 
 void Parts::cornerFlourishes(cairo_t* cr, double x, double y, double w, double h, double size)

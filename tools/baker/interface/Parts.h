@@ -48,8 +48,12 @@ public:
     static void ribbonPath(cairo_t* cr, double cx, double cy, double w, double h, double tail);
     static void shieldPath(cairo_t* cr, double cx, double cy, double w, double h);
 
+    // The colours of a pressed button: its rest colours, lighter.
+    static Swatch pressed(const Swatch& rest);
+
     // ---- composed pieces ----
-    // A button plate filling w by h around the origin: gilt rim and a face of the swatch.
+    // A button plate filling w by h around the origin: gilt rim and a face of the swatch. Pressed,
+    // it is the rest plate lighter and 1 px lower (the rule of every pressed picture).
     static void plate(cairo_t* cr, Rng& rng, double w, double h, const Swatch& face, bool pressed,
                       double radius = 9);
     // A cloth banner filling w by h around the origin: a curved band over folded tails.
@@ -74,6 +78,11 @@ public:
     static void castle(cairo_t* cr, Rng& rng, double cx, double cy, double w, double h, bool crushed);
     // A soft dark ellipse under a piece.
     static void groundShadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.35);
+    // A desk of dark planks filling w by h around the origin, with a parchment letter (x, y, lw by lh)
+    // on it, tilted like the letter's text.
+    static void letterDesk(cairo_t* cr, Rng& rng, double w, double h, double x, double y, double lw, double lh);
+    // Darkens a w by h picture toward its edges.
+    static void vignette(cairo_t* cr, double w, double h, double strength);
     // Gilt corner flourishes inside a rectangle.
     static void cornerFlourishes(cairo_t* cr, double x, double y, double w, double h, double size);
 };

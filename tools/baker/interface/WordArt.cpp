@@ -13,13 +13,16 @@ namespace Ui
 namespace
 {
 
+// Pixels left clear between a word's ink (outline and halo included) and the picture's edges.
+constexpr double kClearRoom = 4;
+
 void letterButtonWord(Canvas& canvas, const WordImage& word, bool heading)
 {
     cairo_t* cr = canvas.cr();
     const bool pressed = word.state == WordState::Pressed;
     const Ink ink = pressed ? Ink::giltPressed() : Ink::gilt();
-    // Room for the outline on every side and the pressed shift below.
-    const double margin = ink.outline + 1.5;
+    // Clear room beyond the outline on every side, and the pressed shift below.
+    const double margin = ink.outline + kClearRoom;
     const double boxW = canvas.width() - 2 * margin, boxH = canvas.height() - 2 * margin - 1;
     const double size = Letters::fitLine(cr, Typeface::GaramondBold, word.text, boxW, boxH, heading ? 40 : 200);
     Letters::lineCentred(cr, Typeface::GaramondBold, size, word.text, 0, pressed ? 0.5 : -0.5, ink);
@@ -31,7 +34,7 @@ void letterLightLine(Canvas& canvas, const WordImage& word)
     Ink ink = Ink::cream();
     ink.halo = 2;
     ink.haloAlpha = 0.3;
-    const double margin = ink.outline + ink.halo + 1;
+    const double margin = ink.outline + ink.halo + kClearRoom;
     const double size = Letters::fitLine(cr, Typeface::GaramondBold, word.text, canvas.width() - 2 * margin,
                                          canvas.height() - 2 * margin, 40);
     Letters::lineCentred(cr, Typeface::GaramondBold, size, word.text, 0, 0, ink);

@@ -17,6 +17,16 @@ namespace Bake::Synth
 
 bool CafFile::write(const std::string& path, const Clip& clip)
 {
+    return writeAs(path, clip, SF_FORMAT_CAF | SF_FORMAT_PCM_16);
+}
+
+bool CafFile::writeWav(const std::string& path, const Clip& clip)
+{
+    return writeAs(path, clip, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+}
+
+bool CafFile::writeAs(const std::string& path, const Clip& clip, int format)
+{
     const int channels = clip.channels();
     const size_t frames = clip.frames();
     std::vector<int16_t> interleaved(frames * size_t(channels));
@@ -34,7 +44,7 @@ bool CafFile::write(const std::string& path, const Clip& clip)
     SF_INFO info{};
     info.samplerate = kSampleRate;
     info.channels = channels;
-    info.format = SF_FORMAT_CAF | SF_FORMAT_PCM_16;
+    info.format = format;
     SNDFILE* file = sf_open(temp.c_str(), SFM_WRITE, &info);
     if (!file)
     {

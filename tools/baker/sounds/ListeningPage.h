@@ -1,6 +1,6 @@
 #pragma once
 // The page a person uses to review the baked sounds: every file with what it should sound like,
-// its length and level, and a spectrogram.
+// a player for it, its length and level, and a spectrogram with a time axis.
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@ struct ListeningEntry
     std::string fileName;      // bundle file name
     std::string description;   // what it should sound like
     std::string pictureName;   // spectrogram, relative to the page
+    std::string copyName;      // WAV copy the page plays, relative to the page
     int channels = 1;
     bool loop = false;
     double seconds = 0.0;

@@ -318,9 +318,10 @@ Clip eggShatter(Rng& rng)
         clip.mix(Kit::grain(rng, rng.range(0.0003, 0.0015), Kit::logRange(rng, 2000.0, 7000.0), 1.5),
                  long(framesOf(t)), rng.range(0.1, 0.4) * std::exp(-t / 0.12));
     }
-    // The soft wet inside.
-    clip.mix(Kit::noiseBurst(rng, Envelope(0.0).to(1.0, 0.004).to(0.0, 0.09, 4.0), FilterType::LowPass, 600.0, 1.0),
-             long(framesOf(0.01)), 0.6);
+    // The soft wet inside: it gives the crack its body (and the sound the loudness of a hit).
+    clip.mix(Kit::noiseBurst(rng, Envelope(0.0).to(1.0, 0.004).to(0.0, 0.16, 3.0), FilterType::LowPass, 600.0,
+                             1.0),
+             long(framesOf(0.01)), 1.6);
     return clip;
 }
 

@@ -1,10 +1,13 @@
 #include "sounds/Sonogram.h"
 
+#include "common/Lettering.h"
+#include "common/Paint.h"
 #include "sounds/Dsp.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <vector>
 
 namespace Bake::Synth
@@ -59,14 +62,52 @@ void colourOf(double t, uint8_t* out)
     out[3] = 255;
 }
 
+// Ticks every step seconds under the spectrogram (at most about eight), labelled in seconds.
+void drawTimeAxis(Image& image, int spectrogramHeight, double seconds)
+{
+    Canvas canvas(image.width, image.height);
+    cairo_t* cr = canvas.cr();
+    cairo_set_source_rgb(cr, 0.96, 0.93, 0.82);
+    cairo_paint(cr);
+    double step = 0.01;
+    for (const double candidate : {0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0, 20.0})
+    {
+        step = candidate;
+        if (seconds / candidate <= 8)
+            break;
+    }
+    cairo_set_font_face(cr, Lettering::cairoFace(Typeface::GaramondRegular));
+    cairo_set_font_size(cr, 11);
+    Paint::setColor(cr, Palette::outline);
+    cairo_set_line_width(cr, 1);
+    const double pixelsPerSecond = seconds > 0 ? image.width / seconds : 0;
+    for (int k = 0; k * step <= seconds + 1e-9 && pixelsPerSecond > 0; ++k)
+    {
+        const double x = std::min(image.width - 0.5, std::floor(k * step * pixelsPerSecond) + 0.5);
+        cairo_move_to(cr, x, spectrogramHeight);
+        cairo_line_to(cr, x, spectrogramHeight + 4);
+        cairo_stroke(cr);
+        char label[32];
+        std::snprintf(label, sizeof label, step < 0.1 ? "%.2f" : step < 1 ? "%.1f" : "%.0f", k * step);
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, label, &extents);
+        const double left = std::clamp(x - extents.x_advance / 2, 0.0, image.width - extents.x_advance);
+        cairo_move_to(cr, left, spectrogramHeight + 14);
+        cairo_show_text(cr, label);
+    }
+    const Image axis = canvas.image();
+    const size_t from = size_t(spectrogramHeight) * size_t(image.width) * 4;
+    std::copy(axis.rgba.begin() + long(from), axis.rgba.end(), image.rgba.begin() + long(from));
+}
+
 } // namespace
 
 Image Spectrogram::render(const Clip& clip, int width, int height)
 {
     Image image;
     image.width = width;
-    image.height = height;
-    image.rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    image.height = height + kAxisHeight;
+    image.rgba.assign(size_t(width) * size_t(image.height) * 4, 0);
     const Clip mono = clip.mono();
     const float* s = mono.channel(0);
     const long frames = long(mono.frames());
@@ -103,6 +144,7 @@ Image Spectrogram::render(const Clip& clip, int width, int height)
             colourOf((db + 90.0) / 90.0, out);
         }
     }
+    drawTimeAxis(image, height, clip.seconds());
     return image;
 }
 

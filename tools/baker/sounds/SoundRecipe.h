@@ -14,10 +14,10 @@ namespace Bake::Synth
 struct SoundRecipe
 {
     std::string name; // the sound's name; its bundle file is name + ".caf"
-    double peak;      // peak after normalising, as a fraction of full scale
+    double peak;      // ceiling of the peaks after levelling to the group's loudness, of full scale
     // Loops return exactly one seamless period; other sounds may carry a silent tail (trimmed).
     std::function<Clip(Rng&)> render;
-    // Written exactly as rendered, at the recipe's own level: no normalising, trimming or edge
+    // Written exactly as rendered, at the recipe's own level: no levelling, trimming or edge
     // fades. For sounds that play on into one another and so must match sample for sample.
     bool asRendered = false;
 };

@@ -9,9 +9,10 @@
 #include "sounds/Kit.h"
 #include "sounds/ListeningPage.h"
 #include "sounds/LoopSeam.h"
-#include "sounds/SoundRecipe.h"
 #include "sounds/Sonogram.h"
+#include "sounds/SoundRecipe.h"
 #include "table/BundleTable.h"
+#include "table/SoundBands.h"
 
 #include <algorithm>
 #include <atomic>
@@ -52,6 +53,9 @@ constexpr int kMaxThreads = 8;
 constexpr double kSeamLimit = 4.0;
 // Tails quieter than this below the peak are trimmed from one-shot sounds.
 constexpr double kTrimDb = -60.0;
+// One-shots reach this level (dB of full scale) within kLeadInKeptSeconds of their start.
+constexpr double kLeadInDb = -40.0;
+constexpr double kLeadInKeptSeconds = 0.003;
 
 std::string stem(const std::string& fileName)
 {
@@ -81,6 +85,75 @@ void finishOneShot(Clip& clip)
     clip.resize(std::min(clip.frames(), last + 1 + framesOf(0.02)));
     Kit::fadeIn(clip, 0.001);
     Kit::fadeOut(clip, 0.02);
+}
+
+// RMS of the loudest window of the clip over all channels, in dB of full scale.
+double loudnessDb(const Clip& clip)
+{
+    const size_t window = std::min(clip.frames(), framesOf(kLoudnessWindowSeconds));
+    double sum = 0.0, loudest = 0.0;
+    for (size_t f = 0; f < clip.frames(); ++f)
+    {
+        for (int c = 0; c < clip.channels(); ++c)
+            sum += double(clip.channel(c)[f]) * clip.channel(c)[f] / clip.channels();
+        if (f >= window)
+            for (int c = 0; c < clip.channels(); ++c)
+                sum -= double(clip.channel(c)[f - window]) * clip.channel(c)[f - window] / clip.channels();
+        if (f + 1 >= window)
+            loudest = std::max(loudest, sum / double(window));
+    }
+    return 10.0 * std::log10(std::max(loudest, 1e-12));
+}
+
+// The gain that puts the clip on its group's target loudness.
+double levellingGain(const Clip& clip, const BundleFile& file)
+{
+    return dbToGain(loudnessBand(soundGroupOf(file)).targetDb() - loudnessDb(clip));
+}
+
+// Holds every peak at or below the ceiling with a smooth gain: it falls over a few milliseconds
+// before a peak and recovers over tens after, so transients keep their shape and nothing clips.
+void limitPeaks(Clip& clip, double ceiling)
+{
+    const size_t n = clip.frames();
+    std::vector<double> gain(n, 1.0);
+    for (size_t i = 0; i < n; ++i)
+        for (int c = 0; c < clip.channels(); ++c)
+        {
+            const double magnitude = std::fabs(clip.channel(c)[i]);
+            if (magnitude > ceiling)
+                gain[i] = std::min(gain[i], ceiling / magnitude);
+        }
+    const double attack = 1.0 / double(framesOf(0.002)), release = 1.0 / double(framesOf(0.06));
+    for (size_t i = 1; i < n; ++i) // recovery after each peak
+        gain[i] = std::min(gain[i], gain[i - 1] + (1.0 - gain[i - 1]) * release);
+    for (size_t i = n - 1; i-- > 0;) // the fall towards each peak
+        gain[i] = std::min(gain[i], gain[i + 1] + attack);
+    for (int c = 0; c < clip.channels(); ++c)
+        for (size_t i = 0; i < n; ++i)
+            clip.channel(c)[i] = float(clip.channel(c)[i] * gain[i]);
+}
+
+// Drops the lead-in before the sound, measured at its final level, keeping a few milliseconds
+// so the attack stays whole.
+void trimLeadIn(Clip& clip, double finalGain)
+{
+    const double threshold = dbToGain(kLeadInDb) / finalGain;
+    size_t first = clip.frames();
+    for (int c = 0; c < clip.channels(); ++c)
+        for (size_t i = 0; i < first; ++i)
+            if (std::fabs(clip.channel(c)[i]) >= threshold)
+            {
+                first = i;
+                break;
+            }
+    const size_t keep = framesOf(kLeadInKeptSeconds);
+    if (first == clip.frames() || first <= keep)
+        return;
+    Clip trimmed(clip.channels(), clip.frames() - (first - keep));
+    trimmed.mix(clip, -long(first - keep));
+    clip = trimmed;
+    Kit::fadeIn(clip, 0.001);
 }
 
 // A loop keeps every frame; only its mean goes (a constant offset joins seamlessly).
@@ -129,7 +202,24 @@ Outcome bakeOne(const Context& context, const BundleFile& file, const SoundRecip
         return outcome;
     }
     if (!recipe.asRendered)
-        clip.scale(recipe.peak / peak);
+    {
+        const double gain = levellingGain(clip, file);
+        if (!file.loop)
+            trimLeadIn(clip, gain);
+        clip.scale(gain);
+        // Limiting takes some loudness with the peaks: level and limit again until on target.
+        // The linear fall reaches the ceiling exactly; keep a hair below it.
+        for (int pass = 0; pass < 4 && clip.peak() > recipe.peak; ++pass)
+        {
+            limitPeaks(clip, recipe.peak * 0.999);
+            const double shortfall = levellingGain(clip, file);
+            if (shortfall < dbToGain(0.5))
+                break;
+            clip.scale(shortfall);
+        }
+        if (clip.peak() > recipe.peak)
+            limitPeaks(clip, recipe.peak * 0.999);
+    }
     if (file.loop)
     {
         const double seam = LoopSeam::seamRatio(clip);
@@ -143,12 +233,14 @@ Outcome bakeOne(const Context& context, const BundleFile& file, const SoundRecip
     entry.fileName = file.name;
     entry.description = file.description;
     entry.pictureName = "sounds/" + stem(file.name) + ".png";
+    entry.copyName = "sounds/" + stem(file.name) + ".wav";
     entry.channels = clip.channels();
     entry.loop = file.loop;
     entry.seconds = clip.seconds();
     entry.peakDb = 20.0 * std::log10(clip.peak());
     entry.rmsDb = 20.0 * std::log10(std::max(clip.rms(), 1e-9));
-    outcome.ok = writePng(context.proofPath(entry.pictureName), Spectrogram::render(clip));
+    outcome.ok = writePng(context.proofPath(entry.pictureName), Spectrogram::render(clip)) &&
+                 CafFile::writeWav(context.proofPath(entry.copyName), clip);
     return outcome;
 }
 

@@ -42,7 +42,7 @@ struct BundleFile
     const char* metricsFile = nullptr; // fonts: the glyph-width file the entry names
 };
 
-// Every file, in group order.
+// Every file: the groups in order, then the campaign's files.
 const std::vector<BundleFile>& bundleTable();
 // The files of one group.
 std::vector<BundleFile> bundleGroup(const std::string& group);

@@ -22,7 +22,8 @@ constexpr TuningValue vector(const char* member, Vec2 value)
 const std::vector<TuningValue>& tuningOverrides()
 {
     // The rank screen's defaults are all 0 (cards stacked, snapping divided by zero): the
-    // whole card layout comes from here. The rest restate defaults the art was drawn to.
+    // whole card layout comes from here. The background's offset follows the tile's ground
+    // row. The rest restate defaults the art was drawn to.
     static const std::vector<TuningValue> values = {
         vector("m_UI_POS_CREDITS", MainMenu::creditsPos),
         vector("m_UI_POS_BACK_BUTTON", backButtonPos),
@@ -36,6 +37,7 @@ const std::vector<TuningValue>& tuningOverrides()
         number("m_UI_MAIN_MENU_BUTTON_TOP_OFFSET", MainMenu::buttonTop),
         number("m_UI_MAIN_MENU_BUTTON_SCALE", MainMenu::buttonScale),
         vector("m_UI_MAIN_MENU_COPYRIGHT_POSITION", MainMenu::copyrightPos),
+        vector("m_GAME_BACKGROUND_TEXTURE_OFFSET", Background::textureOffset),
         number("m_UI_RANK_SNAP_MIN_SPEED", Rank::snapMinSpeed),
         number("m_UI_RANK_SNAP_TIME", Rank::snapTime),
         number("m_UI_RANK_TOUCH_MOVE_IDLE_TIME", Rank::touchIdleTime),

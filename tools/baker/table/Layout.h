@@ -31,10 +31,10 @@ constexpr int barSegmentWidth = 23;            // "loading_barSegment.png", exac
 constexpr int barSegmentHeight = 14;
 constexpr float barLength = 403;               // full bar in stage units
 constexpr float barX = -201;                   // left end of the bar
-constexpr float barY = 180;                    // vertical centre of the bar
+constexpr float barY = 240;                    // vertical centre of the bar, below the castle
 constexpr Vec2 barPivot{barSegmentWidth / 2.0f, 0}; // keeps the left end fixed while x scales
 constexpr float barMaxScaleX = barLength / barSegmentWidth;
-constexpr Vec2 framePos{0, 180};               // "loading_frame.png" centre
+constexpr Vec2 framePos{0, barY}; // "loading_frame.png" centre
 constexpr Size frame{448, 40};
 constexpr Size frameOpening{411, 20};          // clear window the bar shows through, centred
 } // namespace Boot
@@ -54,6 +54,24 @@ constexpr Vec2 creditsPos{0, 60};      // "credits.png" centre
 constexpr Size credits{700, 520};
 constexpr Vec2 creditsBackPos{-411, 275};
 } // namespace MainMenu
+
+// The game view's repeating background tile. The game maps texture row v (0..1 down the tile,
+// repeating) to world y = (v + offset) * halfScreenWidth / scale, whatever the camera does; the
+// offset puts the ground line's row on the ground's top (world y 425).
+namespace Background
+{
+constexpr int tileSize = 1024;        // every "bg*.jpg" / "background_*.jpg" tile is square
+constexpr int groundRow = 832;        // sky and scenery above, a short band of earth below
+constexpr float textureScale = 0.19f; // the tuning default, on both axes
+constexpr float worldGroundY = 425;
+constexpr float halfScreenWidth = screen.width / 2.0f;
+constexpr float textureOffsetY()
+{
+    const float offset = worldGroundY * textureScale / halfScreenWidth - float(groundRow) / tileSize;
+    return offset < 0 ? offset + 1 : offset;
+}
+constexpr Vec2 textureOffset{0, textureOffsetY()};
+} // namespace Background
 
 // Back button shared by the continent, region, area and rank screens.
 constexpr Vec2 backButtonPos{-411, 276};

@@ -1,8 +1,11 @@
 // Background tiles: 1024 x 1024 JPEG, seamless left to right, with a 64 px palette thumbnail
-// each. With the default tuning a tile spans world y -1199 to +1496, so the ground top (y 425)
-// lies on row 617: sky and layered scenery above, earth below. Far layers are hazier (mixed
-// towards the horizon colour); every feature is drawn at x, x - 1024 and x + 1024 so the tile
-// wraps, and every profile is built from whole periods of the tile width.
+// each. A tile spans 2695 world units; the ground top (y 425) lies on its ground row (the
+// texture offset written into "config.xml" puts it there): sky and layered scenery above, a
+// short band of earth below. Far layers are hazier (mixed towards the horizon colour); every
+// feature is drawn at x, x - 1024 and x + 1024 so the tile wraps, and every profile is built
+// from whole periods of the tile width. The tile repeats as the camera scrolls, so nothing in it
+// may be one of a kind: no sun or moon disc, no lone peak.
+#include "table/Layout.h"
 #include "world/WorldArt.h"
 
 #include <algorithm>
@@ -16,8 +19,14 @@ using namespace Paint;
 namespace
 {
 
-constexpr int tileSize = 1024;
-constexpr double groundRow = 617; // world y 425
+constexpr int tileSize = Layout::Background::tileSize;
+constexpr double groundRow = Layout::Background::groundRow; // world y 425
+
+// Layer foot lines are given as rows above the ground line.
+constexpr double aboveGround(double rows)
+{
+    return groundRow - rows;
+}
 
 enum class Kind
 {
@@ -34,7 +43,7 @@ enum class Kind
     Town,      // medieval roofs, towers and a spire
     Sea,       // flat water to a horizon
     Cliffs,    // rock cliffs with grassy tops
-    Volcano,   // one big cone with lava
+    Volcano,   // a range of cones with lava
     DeadTrees, // broken land with bare trees
 };
 
@@ -44,8 +53,8 @@ struct Layer
     double base;   // row of the layer's foot line (its lowest ridge)
     double height; // how far it rises
     uint32_t colour;
-    double haze;   // 0 near .. 1 lost in the horizon colour
-    int count = 0; // features (trees, buildings, peaks)
+    double haze;      // 0 near .. 1 lost in the horizon colour
+    int count = 0;    // features (trees, buildings, peaks)
     bool lit = false; // lit windows (night towns)
 };
 
@@ -53,14 +62,7 @@ struct Scene
 {
     const char* name;
     uint32_t skyTop, skyMid, skyHorizon;
-    enum class Light
-    {
-        None,
-        Sun,
-        Moon,
-        SettingSun
-    } light;
-    double lightX, lightY;
+    uint32_t horizonGlow; // a low sun's light along the whole horizon; 0 for none
     int stars;
     int clouds;
     uint32_t cloudColour;
@@ -74,8 +76,7 @@ Rgb hex(uint32_t v)
 }
 
 // Calls draw(offset) for the copies of a feature at x that touch the tile.
-template <typename F>
-void wrapped(double x, double halfWidth, F draw)
+template <typename F> void wrapped(double x, double halfWidth, F draw)
 {
     for (const double off : {-double(tileSize), 0.0, double(tileSize)})
         if (x + off + halfWidth >= -2 && x + off - halfWidth <= tileSize + 2)
@@ -90,7 +91,8 @@ double wrapDistance(double a, double b)
 
 struct Profile
 {
-    std::vector<double> top; // row of the silhouette at each column 0..1024 (1024 == 0)
+    std::vector<double> top;     // row of the silhouette at each column 0..1024 (1024 == 0)
+    std::vector<double> summits; // columns of the peaks (the volcanoes' craters)
 };
 
 // How high the land line of a layer rises; layers that carry trees or houses keep a low line and
@@ -141,8 +143,13 @@ Profile makeProfile(const Layer& layer, Rng& rng)
     std::vector<Peak> peaks;
     const int nPeaks = std::max(1, layer.count);
     for (int i = 0; i < nPeaks; ++i)
-        peaks.push_back({(i + rng.range(0.1, 0.9)) * tileSize / nPeaks, rng.range(0.55, 1.0), rng.range(60, 160),
-                         rng.range(30, 80)});
+    {
+        peaks.push_back({(i + rng.range(0.1, 0.9)) * tileSize / nPeaks, rng.range(0.5, 1.0),
+                         rng.range(60, 160), rng.range(30, 80)});
+        p.summits.push_back(peaks.back().x);
+    }
+    // Cones of a volcano range overlap at their feet.
+    const double coneHalfWidth = 0.6 * tileSize / nPeaks;
     for (int x = 0; x <= tileSize; ++x)
     {
         const double u = 2 * M_PI * x / tileSize;
@@ -156,8 +163,7 @@ Profile makeProfile(const Layer& layer, Rng& rng)
         case Kind::Jungle:
         case Kind::DeadTrees:
         case Kind::Palms:
-        case Kind::Town:
-        {
+        case Kind::Town: {
             double s = 0, total = 0;
             for (int k = 0; k < 4; ++k)
             {
@@ -169,20 +175,18 @@ Profile makeProfile(const Layer& layer, Rng& rng)
             h += rough(x, 0.08);
             break;
         }
-        case Kind::Dunes:
-        {
+        case Kind::Dunes: {
             const double th = 3 * u + phase[0];
             h = 0.5 + 0.35 * std::sin(th + 0.6 * std::sin(th)) + 0.15 * std::sin(2 * u + phase[1]);
             break;
         }
         case Kind::Mountains:
         case Kind::SnowPeaks:
-        case Kind::Volcano:
-        {
+        case Kind::Volcano: {
             for (const Peak& pk : peaks)
             {
                 const double d = wrapDistance(x, pk.x);
-                const double w = layer.kind == Kind::Volcano ? 330 : pk.w;
+                const double w = layer.kind == Kind::Volcano ? coneHalfWidth : pk.w;
                 double v = pk.h * std::max(0.0, 1 - d / w);
                 if (layer.kind == Kind::Volcano)
                     v = std::min(v, pk.h * 0.88) - (d < 28 ? (28 - d) / 28 * 0.05 : 0); // crater
@@ -191,8 +195,7 @@ Profile makeProfile(const Layer& layer, Rng& rng)
             h += rough(x, layer.kind == Kind::Volcano ? 0.04 : 0.14);
             break;
         }
-        case Kind::Mesas:
-        {
+        case Kind::Mesas: {
             for (const Peak& pk : peaks)
             {
                 const double d = wrapDistance(x, pk.x);
@@ -206,12 +209,12 @@ Profile makeProfile(const Layer& layer, Rng& rng)
         case Kind::Sea:
             h = 0;
             break;
-        case Kind::Cliffs:
-        {
+        case Kind::Cliffs: {
             for (const Peak& pk : peaks)
             {
                 const double d = wrapDistance(x, pk.x);
-                const double v = pk.h * std::clamp((pk.w * 1.4 - d) / 10.0, 0.0, 1.0) * (1 - 0.25 * d / (pk.w * 1.4));
+                const double v =
+                    pk.h * std::clamp((pk.w * 1.4 - d) / 10.0, 0.0, 1.0) * (1 - 0.25 * d / (pk.w * 1.4));
                 h = std::max(h, v);
             }
             h += h > 0.05 ? rough(x, 0.1) : 0;
@@ -307,7 +310,8 @@ void palm(cairo_t* cr, Rng& rng, double x, double y, double h, const Rgb& trunk,
         cairo_new_path(cr);
         cairo_move_to(cr, tx, ty);
         cairo_curve_to(cr, tx + std::cos(a) * len * 0.5, ty - len * 0.3, ex, ey - len * 0.2, ex, ey);
-        cairo_curve_to(cr, ex - std::cos(a) * len * 0.1, ey - len * 0.5, tx + std::cos(a) * len * 0.4, ty - len * 0.45, tx, ty + 4);
+        cairo_curve_to(cr, ex - std::cos(a) * len * 0.1, ey - len * 0.5, tx + std::cos(a) * len * 0.4,
+                       ty - len * 0.45, tx, ty + 4);
         cairo_close_path(cr);
         setColor(cr, leaf);
         cairo_fill(cr);
@@ -316,7 +320,8 @@ void palm(cairo_t* cr, Rng& rng, double x, double y, double h, const Rgb& trunk,
 
 void deadTree(cairo_t* cr, Rng& rng, double x, double y, double h, const Rgb& c)
 {
-    std::function<void(double, double, double, double, int)> branch = [&](double bx, double by, double a, double len, int depth) {
+    std::function<void(double, double, double, double, int)> branch = [&](double bx, double by, double a,
+                                                                          double len, int depth) {
         const double ex = bx + std::cos(a) * len, ey = by + std::sin(a) * len;
         cairo_new_path(cr);
         cairo_move_to(cr, bx, by);
@@ -327,7 +332,8 @@ void deadTree(cairo_t* cr, Rng& rng, double x, double y, double h, const Rgb& c)
         cairo_stroke(cr);
         if (depth > 0)
             for (int k = 0; k < 2; ++k)
-                branch(ex, ey, a + rng.range(0.3, 0.7) * (k ? 1 : -1), len * rng.range(0.55, 0.75), depth - 1);
+                branch(ex, ey, a + rng.range(0.3, 0.7) * (k ? 1 : -1), len * rng.range(0.55, 0.75),
+                       depth - 1);
     };
     branch(x, y, -M_PI / 2 + rng.range(-0.15, 0.15), h * 0.45, 3);
 }
@@ -361,6 +367,53 @@ void building(cairo_t* cr, Rng& rng, double x, double y, double w, double h, con
         }
 }
 
+// Overlapping round puffs (centres relative to (x, y), each with its radius) in the flat style:
+// base colour, a lit crescent to the upper left, a shadowed underside and an outline around the
+// whole shape.
+struct Puff
+{
+    double x, y, r;
+};
+
+void flatPuffs(cairo_t* cr, double x, double y, const std::vector<Puff>& puffs, const Rgb& colour)
+{
+    double r = 0;
+    for (const Puff& puff : puffs)
+        r = std::max(r, puff.r);
+    const auto shape = [&](double dx, double dy) {
+        cairo_new_path(cr);
+        for (const Puff& puff : puffs)
+        {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, x + puff.x + dx, y + puff.y + dy, puff.r, 0, 2 * M_PI);
+        }
+    };
+    const Rgb outline = mix(Palette::outline, colour, 0.45);
+    shape(0, 0);
+    setColor(cr, outline, Palette::outlineAlpha);
+    cairo_set_line_width(cr, 2 * Palette::outlineWidth);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    shape(0, 0);
+    cairo_clip(cr);
+    setColor(cr, darken(colour, 0.18));
+    cairo_paint(cr);
+    shape(0, -r * 0.4);
+    setColor(cr, colour);
+    cairo_fill(cr);
+    // The lit crescent: the cloud less itself moved down and right.
+    cairo_push_group(cr);
+    shape(0, 0);
+    setColor(cr, lighten(colour, 0.3));
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    shape(r * 0.18, r * 0.22);
+    cairo_fill(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
 void drawClouds(cairo_t* cr, Rng& rng, int count, const Rgb& colour, double maxRow)
 {
     for (int i = 0; i < count; ++i)
@@ -368,17 +421,16 @@ void drawClouds(cairo_t* cr, Rng& rng, int count, const Rgb& colour, double maxR
         const double x = rng.uniform() * tileSize, y = rng.range(60, maxRow);
         const double w = rng.range(60, 150);
         const int puffs = rng.integer(4, 7);
-        std::vector<Point> centres;
+        // Bigger, higher puffs in the middle give the cloud its dome; drawn edges first.
+        std::vector<Puff> shape;
         for (int k = 0; k < puffs; ++k)
-            centres.push_back({rng.range(-w / 2, w / 2), rng.range(-w * 0.08, w * 0.05)});
-        const double r = w * 0.28;
-        wrapped(x, w, [&](double off) {
-            for (const Point& c : centres)
-                radialGlow(cr, x + off + c.x, y + c.y, r, colour, 0.55, 0.9);
-            // A flat, lit top and darker base.
-            for (const Point& c : centres)
-                radialGlow(cr, x + off + c.x - r * 0.2, y + c.y - r * 0.25, r * 0.6, lighten(colour, 0.5), 0.35, 1.2);
-        });
+        {
+            const double t = -1 + 2.0 * k / (puffs - 1), dome = 1 - t * t;
+            shape.push_back({t * w / 2 + rng.range(-w * 0.05, w * 0.05),
+                             -dome * w * 0.14 + rng.range(-w * 0.03, w * 0.03),
+                             w * (0.13 + 0.11 * dome) * rng.range(0.9, 1.1)});
+        }
+        wrapped(x, w, [&](double off) { flatPuffs(cr, x + off, y, shape, colour); });
     }
 }
 
@@ -462,7 +514,8 @@ void drawLayer(cairo_t* cr, Rng& rng, const Scene& scene, const Layer& layer)
             cairo_new_path(cr);
             cairo_move_to(cr, -1, minTop - 2);
             for (int x = 0; x <= tileSize; x += 4)
-                cairo_line_to(cr, x, minTop + span * (0.42 + 0.1 * std::sin(x * 0.11) + 0.05 * std::sin(x * 0.31)));
+                cairo_line_to(cr, x,
+                              minTop + span * (0.42 + 0.1 * std::sin(x * 0.11) + 0.05 * std::sin(x * 0.31)));
             cairo_line_to(cr, tileSize + 1, minTop - 2);
             cairo_close_path(cr);
             setColor(cr, mix(hex(0xF4F8FC), horizon, layer.haze * 0.6));
@@ -497,37 +550,46 @@ void drawLayer(cairo_t* cr, Rng& rng, const Scene& scene, const Layer& layer)
         }
         else if (layer.kind == Kind::Volcano)
         {
-            // Lava streams down the flanks and a glowing crater.
-            const double cx = tileSize / 2.0;
-            for (int i = 0; i < 6; ++i)
-            {
-                const double sx = cx + rng.range(-22, 22);
-                double x = sx, y = profileAt(p, sx) + 4;
-                cairo_new_path(cr);
-                cairo_move_to(cr, x, y);
-                const double dir = i % 2 ? 1 : -1;
-                for (int k = 0; k < 12; ++k)
+            // Lava streams down the flanks of every cone.
+            for (const double cx : p.summits)
+                for (int i = 0; i < 4; ++i)
                 {
-                    x += dir * rng.range(6, 16);
-                    y = profileAt(p, x) + 4 + k * rng.range(1, 4);
-                    cairo_line_to(cr, x, std::min(y, layer.base));
+                    const double sx = cx + rng.range(-14, 14);
+                    const double dir = i % 2 ? 1 : -1;
+                    std::vector<Point> stream{{sx, profileAt(p, sx) + 4}};
+                    double x = sx;
+                    for (int k = 0; k < 10; ++k)
+                    {
+                        x += dir * rng.range(5, 13);
+                        stream.push_back(
+                            {x, std::min(profileAt(p, x) + 4 + k * rng.range(1, 3.5), layer.base)});
+                    }
+                    const double width = rng.range(2, 3.5);
+                    wrapped(cx, 160, [&](double off) {
+                        cairo_new_path(cr);
+                        for (const Point& q : stream)
+                            cairo_line_to(cr, q.x + off, q.y);
+                        setColor(cr, hex(0xFF7A22), 0.85);
+                        cairo_set_line_width(cr, width);
+                        cairo_stroke(cr);
+                    });
                 }
-                setColor(cr, hex(0xFF7A22), 0.85);
-                cairo_set_line_width(cr, rng.range(2, 4));
-                cairo_stroke(cr);
-            }
         }
         cairo_restore(cr);
         if (layer.kind == Kind::Volcano)
-        {
-            const double cx = tileSize / 2.0, top = profileAt(p, cx);
-            radialGlow(cr, cx, top, 120, hex(0xFF8A3A), 0.55, 1.6);
-            radialGlow(cr, cx, top + 4, 40, hex(0xFFD080), 0.8, 1.5);
-            // Smoke plume.
-            for (int i = 0; i < 14; ++i)
-                radialGlow(cr, cx + i * i * 1.2 + rng.range(-10, 10), top - 30 - i * 28, 40 + i * 6, hex(0x3A2A28), 0.45,
-                           1.0);
-        }
+            for (const double cx : p.summits)
+            {
+                const double top = profileAt(p, cx);
+                // A glowing crater and a flat, outlined plume of ash drifting right.
+                std::vector<Puff> plume;
+                for (int i = 0; i < 5; ++i)
+                    plume.push_back({i * i * 3.0 + rng.range(-4, 4), -16.0 - i * 26, 11.0 + i * 5});
+                wrapped(cx, 120, [&](double off) {
+                    radialGlow(cr, cx + off, top, 60, hex(0xFF8A3A), 0.5, 1.6);
+                    radialGlow(cr, cx + off, top + 3, 20, hex(0xFFD080), 0.8, 1.5);
+                    flatPuffs(cr, cx + off, top, plume, mix(hex(0x4A3A38), base, 0.3));
+                });
+            }
     }
 
     // Features standing on the ridge.
@@ -535,21 +597,20 @@ void drawLayer(cairo_t* cr, Rng& rng, const Scene& scene, const Layer& layer)
     switch (layer.kind)
     {
     case Kind::Conifers:
-    case Kind::TallPines:
-    {
+    case Kind::TallPines: {
         const bool tall = layer.kind == Kind::TallPines;
         const int n = layer.count;
         for (int i = 0; i < n; ++i)
         {
             const double x = (i + rng.range(0, 1)) * tileSize / n;
-            const double h = tall ? rng.range(0.7, 1.0) * layer.height : rng.range(0.6, 1.0) * layer.height * 0.5;
+            const double h =
+                tall ? rng.range(0.7, 1.0) * layer.height : rng.range(0.6, 1.0) * layer.height * 0.5;
             const double y = profileAt(p, x) + 3;
             wrapped(x, h * 0.3, [&](double off) { conifer(cr, x + off, y, h, base, featureLit); });
         }
         break;
     }
-    case Kind::Broadleaf:
-    {
+    case Kind::Broadleaf: {
         for (int i = 0; i < layer.count; ++i)
         {
             const double x = (i + rng.range(0, 1)) * tileSize / layer.count;
@@ -560,8 +621,7 @@ void drawLayer(cairo_t* cr, Rng& rng, const Scene& scene, const Layer& layer)
         }
         break;
     }
-    case Kind::Jungle:
-    {
+    case Kind::Jungle: {
         for (int i = 0; i < layer.count; ++i)
         {
             const double x = rng.uniform() * tileSize;
@@ -581,8 +641,7 @@ void drawLayer(cairo_t* cr, Rng& rng, const Scene& scene, const Layer& layer)
         }
         break;
     }
-    case Kind::Palms:
-    {
+    case Kind::Palms: {
         for (int i = 0; i < layer.count; ++i)
         {
             const double x = (i + rng.range(0.1, 0.9)) * tileSize / layer.count;
@@ -596,8 +655,7 @@ void drawLayer(cairo_t* cr, Rng& rng, const Scene& scene, const Layer& layer)
         }
         break;
     }
-    case Kind::DeadTrees:
-    {
+    case Kind::DeadTrees: {
         for (int i = 0; i < layer.count; ++i)
         {
             const double x = (i + rng.range(0.1, 0.9)) * tileSize / layer.count;
@@ -611,8 +669,7 @@ void drawLayer(cairo_t* cr, Rng& rng, const Scene& scene, const Layer& layer)
         }
         break;
     }
-    case Kind::Town:
-    {
+    case Kind::Town: {
         const Rgb wall = layer.lit ? base : mix(hex(0xC8B8A0), horizon, layer.haze);
         const Rgb roof = layer.lit ? darken(base, 0.2) : mix(hex(0x9A5A48), horizon, layer.haze);
         for (int i = 0; i < layer.count; ++i)
@@ -681,7 +738,9 @@ void drawGround(cairo_t* cr, Rng& rng, const Scene& scene)
     cairo_move_to(cr, -1, groundRow);
     cairo_line_to(cr, tileSize + 1, groundRow);
     for (int x = tileSize; x >= 0; x -= 8)
-        cairo_line_to(cr, x, groundRow + 14 + 3 * std::sin(2 * M_PI * 9 * x / tileSize) + 2 * std::sin(2 * M_PI * 23 * x / tileSize));
+        cairo_line_to(cr, x,
+                      groundRow + 14 + 3 * std::sin(2 * M_PI * 9 * x / tileSize) +
+                          2 * std::sin(2 * M_PI * 23 * x / tileSize));
     cairo_close_path(cr);
     setColor(cr, top);
     cairo_fill(cr);
@@ -720,38 +779,17 @@ void drawScene(Canvas& canvas, const Scene& scene)
             cairo_fill(cr);
         });
     }
-    switch (scene.light)
+    if (scene.horizonGlow)
     {
-    case Scene::Light::Sun:
-        radialGlow(cr, scene.lightX, scene.lightY, 170, hex(0xFFF4D0), 0.55, 1.8);
-        cairo_new_path(cr);
-        cairo_arc(cr, scene.lightX, scene.lightY, 34, 0, 2 * M_PI);
-        setColor(cr, hex(0xFFF8E0));
+        // Low sunlight along the whole horizon, fading upwards: the same in every column.
+        const Rgb c = hex(scene.horizonGlow);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, groundRow - 320, 0, groundRow);
+        cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0);
+        cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0.45);
+        cairo_rectangle(cr, 0, groundRow - 320, tileSize, 320);
+        cairo_set_source(cr, g);
         cairo_fill(cr);
-        break;
-    case Scene::Light::SettingSun:
-        radialGlow(cr, scene.lightX, scene.lightY, 300, hex(0xFFB060), 0.6, 1.6);
-        cairo_new_path(cr);
-        cairo_arc(cr, scene.lightX, scene.lightY, 46, 0, 2 * M_PI);
-        setColor(cr, hex(0xFFD890));
-        cairo_fill(cr);
-        break;
-    case Scene::Light::Moon:
-        radialGlow(cr, scene.lightX, scene.lightY, 120, hex(0xD8E4FF), 0.35, 1.8);
-        cairo_new_path(cr);
-        cairo_arc(cr, scene.lightX, scene.lightY, 30, 0, 2 * M_PI);
-        setColor(cr, hex(0xF2F0E4));
-        cairo_fill(cr);
-        for (const Point& m : {Point{-9, -6}, Point{8, 7}, Point{4, -12}})
-        {
-            cairo_new_path(cr);
-            cairo_arc(cr, scene.lightX + m.x, scene.lightY + m.y, 5, 0, 2 * M_PI);
-            setColor(cr, hex(0xD4D2C4), 0.8);
-            cairo_fill(cr);
-        }
-        break;
-    case Scene::Light::None:
-        break;
+        cairo_pattern_destroy(g);
     }
     drawClouds(cr, rng, scene.clouds, hex(scene.cloudColour), groundRow * 0.6);
     for (const Layer& layer : scene.layers)
@@ -764,89 +802,288 @@ void drawScene(Canvas& canvas, const Scene& scene)
 std::vector<Scene> scenes()
 {
     using K = Kind;
-    using L = Scene::Light;
     const uint32_t grass = 0x6E9A40, dirt = 0x7A5A3A, deepDirt = 0x3E2C1E;
     return {
-        {"background_dawn", 0xA8C4E4, 0xE8C8C0, 0xF8D0A8, L::SettingSun, 700, 560, 0, 7, 0xF8D4D0,
-         {{K::Hills, 585, 180, 0xA898B8, 0.55}, {K::Hills, 603, 120, 0x7E8C80, 0.3, 0},
-          {K::Broadleaf, 614, 80, 0x5E7E48, 0.12, 9}},
-         grass, dirt, deepDirt},
-        {"bgTile", 0x7CB8E4, 0xB0D6F0, 0xE8F3FA, L::Sun, 230, 170, 0, 9, 0xFFFFFF,
-         {{K::Mountains, 585, 260, 0x8EA8C4, 0.45, 6}, {K::Hills, 600, 120, 0x7EA862, 0.25},
-          {K::Broadleaf, 614, 72, 0x5E9444, 0.05, 7}},
-         grass, dirt, deepDirt},
-        {"background_forest", 0x86BCE0, 0xB8DAEE, 0xE4F0F0, L::Sun, 820, 150, 0, 6, 0xFFFFFF,
-         {{K::Hills, 585, 160, 0x7E9CA8, 0.5}, {K::Conifers, 602, 220, 0x4E7456, 0.3, 40},
-          {K::Conifers, 615, 240, 0x2E5432, 0.05, 28}},
-         0x557E34, 0x5E4630, 0x30241A},
-        {"background_dusk", 0x4A3A78, 0xB86A88, 0xF6A45A, L::SettingSun, 480, 590, 14, 6, 0xC47A8A,
-         {{K::Hills, 588, 200, 0x7A5A80, 0.4}, {K::Hills, 604, 120, 0x4E3A5A, 0.15},
-          {K::Broadleaf, 615, 72, 0x3A2C40, 0.0, 8}},
-         0x4A5A34, 0x4E3A2A, 0x2A1E16},
-        {"background_night", 0x18223F, 0x2A3860, 0x3A4D7A, L::Moon, 760, 190, 160, 3, 0x3A4868,
-         {{K::Hills, 588, 200, 0x2E3E62, 0.35}, {K::Hills, 604, 120, 0x223052, 0.1},
-          {K::Conifers, 615, 140, 0x18223A, 0.0, 18}},
-         0x2E4A34, 0x3A2E24, 0x1E1812},
-        {"bg_desert1", 0x7CB4E0, 0xC8DCE8, 0xF4E4C4, L::Sun, 300, 140, 0, 3, 0xFFFFFF,
-         {{K::Dunes, 590, 140, 0xE0C090, 0.45}, {K::Dunes, 604, 110, 0xD6A866, 0.2},
-          {K::Dunes, 616, 60, 0xC99650, 0.0}},
-         0xD8B070, 0xB88A54, 0x6E5030},
-        {"bg_desert2", 0x78B0DC, 0xC4D8E4, 0xF2DEC0, L::Sun, 760, 150, 0, 4, 0xFFFFFF,
-         {{K::Mesas, 592, 300, 0xD49A78, 0.45, 4}, {K::Mesas, 606, 180, 0xB8704A, 0.15, 3},
-          {K::Dunes, 616, 52, 0xC99650, 0.0}},
-         0xD0A068, 0xA87A4C, 0x5E4228},
-        {"bg_desertNight", 0x141C38, 0x283058, 0x4A4A78, L::Moon, 300, 210, 200, 0, 0,
-         {{K::Dunes, 592, 140, 0x4A4870, 0.3}, {K::Mesas, 606, 160, 0x34325A, 0.1, 2},
-          {K::Dunes, 616, 52, 0x2A2848, 0.0}},
-         0x4A4258, 0x3A3040, 0x1C1820},
-        {"bg_snow1", 0x9CC4E6, 0xCCE0F0, 0xF0F6FA, L::Sun, 620, 200, 0, 5, 0xFFFFFF,
-         {{K::Hills, 588, 180, 0xD0DCEA, 0.4}, {K::Conifers, 604, 140, 0x4A6A70, 0.35, 22},
-          {K::Hills, 615, 56, 0xEEF3F8, 0.0}},
-         0xF2F6FA, 0x6A5E58, 0x383030},
-        {"bg_snow2", 0x88B8E2, 0xC0DAEE, 0xEEF4FA, L::Sun, 220, 160, 0, 4, 0xFFFFFF,
-         {{K::SnowPeaks, 586, 360, 0x7A8CA6, 0.35, 5}, {K::SnowPeaks, 602, 260, 0x6A7A92, 0.12, 4},
-          {K::Hills, 615, 52, 0xEEF3F8, 0.0}},
-         0xF2F6FA, 0x6A5E58, 0x383030},
-        {"bg_snowNight", 0x141E3C, 0x28365E, 0x48608E, L::Moon, 820, 180, 180, 2, 0x48587A,
-         {{K::SnowPeaks, 588, 320, 0x4A5A80, 0.3, 5}, {K::Hills, 604, 120, 0x6A7CA6, 0.1},
-          {K::Conifers, 615, 120, 0x1E2A40, 0.0, 14}},
-         0xB8C8E0, 0x3A3440, 0x1E1A22},
-        {"bg_island", 0x58A8E0, 0x9ACEF0, 0xDCF0F8, L::Sun, 820, 130, 0, 6, 0xFFFFFF,
-         {{K::Sea, 565, 0, 0x3AA0C8, 0.1}, {K::Mountains, 566, 120, 0x6A9AA8, 0.5, 2},
-          {K::Palms, 616, 150, 0x3E7A3A, 0.0, 4}},
-         0xE8D09A, 0xC8A86E, 0x7A6040},
-        {"bg_jungle", 0x8CC0C8, 0xBEDCD0, 0xE4F0DC, L::Sun, 540, 120, 0, 5, 0xF4FFF4,
-         {{K::Hills, 586, 220, 0x7EA890, 0.45}, {K::Jungle, 602, 240, 0x4E8A50, 0.2, 90},
-          {K::Jungle, 616, 180, 0x2E6A3A, 0.0, 70}},
-         0x4E7A30, 0x4A3A26, 0x261C12},
-        {"bg_wastes", 0xB0A890, 0xD4C8A8, 0xE8DCC0, L::Sun, 640, 170, 0, 3, 0xE0D4B8,
-         {{K::Mesas, 590, 200, 0x9A8468, 0.25, 6}, {K::DeadTrees, 606, 80, 0x7A6A54, 0.15, 7},
-          {K::Hills, 616, 40, 0x8A7A5A, 0.0}},
-         0x8A7A5A, 0x6A5A44, 0x3A3024},
-        {"bg_volcano", 0x3A1E22, 0x8A3A2A, 0xE0703A, L::None, 0, 0, 0, 4, 0x5A3A34,
-         {{K::Volcano, 592, 300, 0x4A2E2A, 0.25, 1}, {K::Hills, 606, 120, 0x3A2624, 0.08},
-          {K::DeadTrees, 616, 48, 0x2A1C1A, 0.0, 5}},
-         0x4A3A34, 0x3A2A24, 0x1A1210},
-        {"bg_city", 0x80B8E2, 0xB8D8EE, 0xE8F2F8, L::Sun, 820, 160, 0, 6, 0xFFFFFF,
-         {{K::Hills, 586, 160, 0x8CA8B8, 0.5}, {K::Town, 604, 80, 0xA89C90, 0.2, 18},
-          {K::Hills, 615, 44, 0x6A9848, 0.0}},
-         grass, dirt, deepDirt},
-        {"bg_city_night", 0x141C38, 0x26325A, 0x3E5080, L::Moon, 240, 170, 140, 2, 0x3A4868,
-         {{K::Hills, 588, 160, 0x2A3858, 0.3}, {K::Town, 604, 80, 0x222A44, 0.05, 18, true},
-          {K::Hills, 615, 44, 0x1E2A34, 0.0}},
-         0x2E4234, 0x3A2E24, 0x1E1812},
-        {"bg_coastal", 0x6CB0E0, 0xA8D2EE, 0xE0F0F8, L::Sun, 420, 140, 0, 7, 0xFFFFFF,
-         {{K::Sea, 560, 0, 0x4A90B8, 0.1}, {K::Cliffs, 604, 230, 0x9A8C74, 0.12, 3},
-          {K::Hills, 615, 48, 0x6A9848, 0.0}},
-         grass, dirt, deepDirt},
-        {"bg_tallForrest", 0x90C0DC, 0xBCD8E4, 0xDCECE4, L::Sun, 480, 110, 0, 3, 0xFFFFFF,
-         {{K::TallPines, 596, 260, 0x5E8070, 0.45, 30}, {K::TallPines, 607, 330, 0x3E6450, 0.2, 20},
-          {K::TallPines, 616, 300, 0x24442E, 0.0, 9}},
-         0x4A6E30, 0x4E3A28, 0x261C14},
-        {"bg_jungleMountain", 0x86BCD0, 0xB8D8D4, 0xE0EEDC, L::Sun, 300, 130, 0, 5, 0xF4FFF4,
-         {{K::Mountains, 588, 380, 0x5A8A70, 0.4, 4}, {K::Jungle, 604, 220, 0x4A8450, 0.18, 80},
-          {K::Jungle, 616, 160, 0x2A6236, 0.0, 60}},
-         0x4E7A30, 0x4A3A26, 0x261C12},
+        {"background_dawn",
+         0xA8C4E4,
+         0xE8C8C0,
+         0xF8D0A8,
+         0xFFB060,
+         0,
+         7,
+         0xF8D4D0,
+         {{K::Hills, aboveGround(32), 180, 0xA898B8, 0.55},
+          {K::Hills, aboveGround(14), 120, 0x7E8C80, 0.3, 0},
+          {K::Broadleaf, aboveGround(3), 80, 0x5E7E48, 0.12, 9}},
+         grass,
+         dirt,
+         deepDirt},
+        {"bgTile",
+         0x7CB8E4,
+         0xB0D6F0,
+         0xE8F3FA,
+         0,
+         0,
+         9,
+         0xFFFFFF,
+         {{K::Mountains, aboveGround(32), 260, 0x8EA8C4, 0.45, 6},
+          {K::Hills, aboveGround(17), 120, 0x7EA862, 0.25},
+          {K::Broadleaf, aboveGround(3), 72, 0x5E9444, 0.05, 7}},
+         grass,
+         dirt,
+         deepDirt},
+        {"background_forest",
+         0x86BCE0,
+         0xB8DAEE,
+         0xE4F0F0,
+         0,
+         0,
+         6,
+         0xFFFFFF,
+         {{K::Hills, aboveGround(32), 160, 0x7E9CA8, 0.5},
+          {K::Conifers, aboveGround(15), 220, 0x4E7456, 0.3, 40},
+          {K::Conifers, aboveGround(2), 240, 0x2E5432, 0.05, 28}},
+         0x557E34,
+         0x5E4630,
+         0x30241A},
+        {"background_dusk",
+         0x4A3A78,
+         0xB86A88,
+         0xF6A45A,
+         0xFFB060,
+         14,
+         6,
+         0xC47A8A,
+         {{K::Hills, aboveGround(29), 200, 0x7A5A80, 0.4},
+          {K::Hills, aboveGround(13), 120, 0x4E3A5A, 0.15},
+          {K::Broadleaf, aboveGround(2), 72, 0x3A2C40, 0.0, 8}},
+         0x4A5A34,
+         0x4E3A2A,
+         0x2A1E16},
+        {"background_night",
+         0x18223F,
+         0x2A3860,
+         0x3A4D7A,
+         0,
+         160,
+         3,
+         0x3A4868,
+         {{K::Hills, aboveGround(29), 200, 0x2E3E62, 0.35},
+          {K::Hills, aboveGround(13), 120, 0x223052, 0.1},
+          {K::Conifers, aboveGround(2), 140, 0x18223A, 0.0, 18}},
+         0x2E4A34,
+         0x3A2E24,
+         0x1E1812},
+        {"bg_desert1",
+         0x7CB4E0,
+         0xC8DCE8,
+         0xF4E4C4,
+         0,
+         0,
+         3,
+         0xFFFFFF,
+         {{K::Dunes, aboveGround(27), 140, 0xE0C090, 0.45},
+          {K::Dunes, aboveGround(13), 110, 0xD6A866, 0.2},
+          {K::Dunes, aboveGround(1), 60, 0xC99650, 0.0}},
+         0xD8B070,
+         0xB88A54,
+         0x6E5030},
+        {"bg_desert2",
+         0x78B0DC,
+         0xC4D8E4,
+         0xF2DEC0,
+         0,
+         0,
+         4,
+         0xFFFFFF,
+         {{K::Mesas, aboveGround(25), 300, 0xD49A78, 0.45, 4},
+          {K::Mesas, aboveGround(11), 180, 0xB8704A, 0.15, 3},
+          {K::Dunes, aboveGround(1), 52, 0xC99650, 0.0}},
+         0xD0A068,
+         0xA87A4C,
+         0x5E4228},
+        {"bg_desertNight",
+         0x141C38,
+         0x283058,
+         0x4A4A78,
+         0,
+         200,
+         0,
+         0,
+         {{K::Dunes, aboveGround(25), 140, 0x4A4870, 0.3},
+          {K::Mesas, aboveGround(11), 160, 0x34325A, 0.1, 2},
+          {K::Dunes, aboveGround(1), 52, 0x2A2848, 0.0}},
+         0x4A4258,
+         0x3A3040,
+         0x1C1820},
+        {"bg_snow1",
+         0x9CC4E6,
+         0xCCE0F0,
+         0xF0F6FA,
+         0,
+         0,
+         5,
+         0xFFFFFF,
+         {{K::Hills, aboveGround(29), 180, 0xD0DCEA, 0.4},
+          {K::Conifers, aboveGround(13), 140, 0x4A6A70, 0.35, 22},
+          {K::Hills, aboveGround(2), 56, 0xEEF3F8, 0.0}},
+         0xF2F6FA,
+         0x6A5E58,
+         0x383030},
+        {"bg_snow2",
+         0x88B8E2,
+         0xC0DAEE,
+         0xEEF4FA,
+         0,
+         0,
+         4,
+         0xFFFFFF,
+         {{K::SnowPeaks, aboveGround(31), 360, 0x7A8CA6, 0.35, 5},
+          {K::SnowPeaks, aboveGround(15), 260, 0x6A7A92, 0.12, 4},
+          {K::Hills, aboveGround(2), 52, 0xEEF3F8, 0.0}},
+         0xF2F6FA,
+         0x6A5E58,
+         0x383030},
+        {"bg_snowNight",
+         0x141E3C,
+         0x28365E,
+         0x48608E,
+         0,
+         180,
+         2,
+         0x48587A,
+         {{K::SnowPeaks, aboveGround(29), 320, 0x4A5A80, 0.3, 5},
+          {K::Hills, aboveGround(13), 120, 0x6A7CA6, 0.1},
+          {K::Conifers, aboveGround(2), 120, 0x1E2A40, 0.0, 14}},
+         0xB8C8E0,
+         0x3A3440,
+         0x1E1A22},
+        {"bg_island",
+         0x58A8E0,
+         0x9ACEF0,
+         0xDCF0F8,
+         0,
+         0,
+         6,
+         0xFFFFFF,
+         {{K::Sea, aboveGround(52), 0, 0x3AA0C8, 0.1},
+          {K::Mountains, aboveGround(51), 120, 0x6A9AA8, 0.5, 2},
+          {K::Palms, aboveGround(1), 150, 0x3E7A3A, 0.0, 4}},
+         0xE8D09A,
+         0xC8A86E,
+         0x7A6040},
+        {"bg_jungle",
+         0x8CC0C8,
+         0xBEDCD0,
+         0xE4F0DC,
+         0,
+         0,
+         5,
+         0xF4FFF4,
+         {{K::Hills, aboveGround(31), 220, 0x7EA890, 0.45},
+          {K::Jungle, aboveGround(15), 240, 0x4E8A50, 0.2, 90},
+          {K::Jungle, aboveGround(1), 180, 0x2E6A3A, 0.0, 70}},
+         0x4E7A30,
+         0x4A3A26,
+         0x261C12},
+        {"bg_wastes",
+         0xB0A890,
+         0xD4C8A8,
+         0xE8DCC0,
+         0,
+         0,
+         3,
+         0xE0D4B8,
+         {{K::Mesas, aboveGround(27), 200, 0x9A8468, 0.25, 6},
+          {K::DeadTrees, aboveGround(11), 80, 0x7A6A54, 0.15, 7},
+          {K::Hills, aboveGround(1), 40, 0x8A7A5A, 0.0}},
+         0x8A7A5A,
+         0x6A5A44,
+         0x3A3024},
+        {"bg_volcano",
+         0x3A1E22,
+         0x8A3A2A,
+         0xE0703A,
+         0,
+         0,
+         4,
+         0x5A3A34,
+         {{K::Volcano, aboveGround(25), 300, 0x4A2E2A, 0.25, 3},
+          {K::Hills, aboveGround(11), 120, 0x3A2624, 0.08},
+          {K::DeadTrees, aboveGround(1), 48, 0x2A1C1A, 0.0, 5}},
+         0x4A3A34,
+         0x3A2A24,
+         0x1A1210},
+        {"bg_city",
+         0x80B8E2,
+         0xB8D8EE,
+         0xE8F2F8,
+         0,
+         0,
+         6,
+         0xFFFFFF,
+         {{K::Hills, aboveGround(31), 160, 0x8CA8B8, 0.5},
+          {K::Town, aboveGround(13), 80, 0xA89C90, 0.2, 18},
+          {K::Hills, aboveGround(2), 44, 0x6A9848, 0.0}},
+         grass,
+         dirt,
+         deepDirt},
+        {"bg_city_night",
+         0x141C38,
+         0x26325A,
+         0x3E5080,
+         0,
+         140,
+         2,
+         0x3A4868,
+         {{K::Hills, aboveGround(29), 160, 0x2A3858, 0.3},
+          {K::Town, aboveGround(13), 80, 0x222A44, 0.05, 18, true},
+          {K::Hills, aboveGround(2), 44, 0x1E2A34, 0.0}},
+         0x2E4234,
+         0x3A2E24,
+         0x1E1812},
+        {"bg_coastal",
+         0x6CB0E0,
+         0xA8D2EE,
+         0xE0F0F8,
+         0,
+         0,
+         7,
+         0xFFFFFF,
+         {{K::Sea, aboveGround(57), 0, 0x4A90B8, 0.1},
+          {K::Cliffs, aboveGround(13), 230, 0x9A8C74, 0.12, 3},
+          {K::Hills, aboveGround(2), 48, 0x6A9848, 0.0}},
+         grass,
+         dirt,
+         deepDirt},
+        {"bg_tallForrest",
+         0x90C0DC,
+         0xBCD8E4,
+         0xDCECE4,
+         0,
+         0,
+         3,
+         0xFFFFFF,
+         {{K::TallPines, aboveGround(21), 260, 0x5E8070, 0.45, 30},
+          {K::TallPines, aboveGround(10), 330, 0x3E6450, 0.2, 20},
+          {K::TallPines, aboveGround(1), 300, 0x24442E, 0.0, 9}},
+         0x4A6E30,
+         0x4E3A28,
+         0x261C14},
+        {"bg_jungleMountain",
+         0x86BCD0,
+         0xB8D8D4,
+         0xE0EEDC,
+         0,
+         0,
+         5,
+         0xF4FFF4,
+         {{K::Mountains, aboveGround(29), 380, 0x5A8A70, 0.4, 4},
+          {K::Jungle, aboveGround(13), 220, 0x4A8450, 0.18, 80},
+          {K::Jungle, aboveGround(1), 160, 0x2A6236, 0.0, 60}},
+         0x4E7A30,
+         0x4A3A26,
+         0x261C12},
     };
 }
 

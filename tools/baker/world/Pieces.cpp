@@ -147,7 +147,8 @@ void drawWoodStake(Canvas& canvas, Rng& rng)
 void drawStoneMerlon(Canvas& canvas, Rng& rng)
 {
     cairo_t* cr = canvas.cr();
-    const auto shape = inset(toPicture({{8, 23}, {8, -14}, {6, -23}, {-6, -23}, {-8, -14}, {-8, 23}}, 8, 23), 0.75);
+    const auto shape =
+        inset(toPicture({{8, 23}, {8, -14}, {6, -23}, {-6, -23}, {-8, -14}, {-8, 23}}, 8, 23), 0.75);
     cairo_save(cr);
     cairo_new_path(cr);
     polygonPath(cr, shape);
@@ -177,7 +178,8 @@ void drawTowerTop(Canvas& canvas, Rng& rng)
     cairo_t* cr = canvas.cr();
     // Texture centre = body centre + (0, -17): body (x, y) is picture (x + 42, y + 58).
     const auto roof = inset(toPicture({{41.569, 24}, {0, -48}, {-41.569, 24}}, 42, 58), 0.75);
-    const Swatch slate{rgbHex(0x6A7C98), rgbHex(0xA3B4CC), rgbHex(0x434F66), rgbHex(0x39435A)};
+    // A stone piece like every other: the stone palette, its mortar between the slabs.
+    const Swatch slate = Palette::stone;
     // Finial and pennant above the apex.
     cairo_new_path(cr);
     cairo_move_to(cr, 42, 12);
@@ -211,7 +213,7 @@ void drawTowerTop(Canvas& canvas, Rng& rng)
     cairo_pattern_destroy(pattern);
     cairo_save(cr);
     cairo_clip(cr);
-    // Rows of rounded shingles, each row offset by half a shingle.
+    // Rows of rounded stone slabs, each row offset by half a slab.
     for (int row = 0; row < 12; ++row)
     {
         const double y = 14 + row * 5.6;
@@ -226,8 +228,10 @@ void drawTowerTop(Canvas& canvas, Rng& rng)
             cairo_arc_negative(cr, x + sw / 2, y + 3.2, sw / 2, M_PI, 0);
             cairo_line_to(cr, x + sw, y);
             const double shade = (x - 42) / 42;
-            const Rgb c = shade < 0 ? mix(slate.base, slate.highlight, -shade * 0.7) : mix(slate.base, slate.shadow, shade * 0.8);
-            setColor(cr, mix(c, rng.uniform() < 0.5 ? slate.highlight : slate.shadow, 0.1 * rng.uniform()), 0.55);
+            const Rgb c = shade < 0 ? mix(slate.base, slate.highlight, -shade * 0.7)
+                                    : mix(slate.base, slate.shadow, shade * 0.8);
+            setColor(cr, mix(c, rng.uniform() < 0.5 ? slate.highlight : slate.shadow, 0.1 * rng.uniform()),
+                     0.55);
             cairo_fill_preserve(cr);
             setColor(cr, slate.detail, 0.7);
             cairo_set_line_width(cr, 0.7);
@@ -272,14 +276,31 @@ enum class Who
     Knight
 };
 
+constexpr double kDeadDesaturation = 0.4;
+constexpr double kDeadDimming = 0.12;
+constexpr double kDeadEyeHalfSize = 1.5; // crosses 3 px across
+constexpr double kDeadLean = 0.07;       // leftward slump per row above the feet
+constexpr double kDeadHeadRoll = 0.5;    // radians, onto the right shoulder
+
 struct Figure
 {
     cairo_t* cr;
     bool dead;
     double top; // body box top in the picture
 
-    Rgb c(const Rgb& rgb) const { return dead ? desaturate(rgb, 0.4) : rgb; }
-    Swatch s(const Swatch& sw) const { return dead ? desaturate(sw, 0.4) : sw; }
+    // The dead are drained of colour: desaturated and a little dimmed.
+    Rgb c(const Rgb& rgb) const
+    {
+        return dead ? darken(desaturate(rgb, kDeadDesaturation), kDeadDimming) : rgb;
+    }
+    Swatch s(const Swatch& sw) const
+    {
+        if (!dead)
+            return sw;
+        const Swatch grey = desaturate(sw, kDeadDesaturation);
+        return {darken(grey.base, kDeadDimming), darken(grey.highlight, kDeadDimming),
+                darken(grey.shadow, kDeadDimming), darken(grey.detail, kDeadDimming)};
+    }
     Swatch s(uint32_t hex) const { return s(swatchFrom(rgbHex(hex), 0.32, 0.35)); }
     double y(double v) const { return top + v; }
 
@@ -351,9 +372,11 @@ void drawHead(const Figure& f, bool beard = false)
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
     f.fill(f.s(swatchFrom(skin, 0.3, 0.3)));
-    // Cheeks.
+    // Cheeks; the dead have none.
     for (const double x : {8.0, 16.0})
     {
+        if (f.dead)
+            break;
         cairo_new_path(cr);
         cairo_arc(cr, x, cy + 2.6, 1.6, 0, 2 * M_PI);
         setColor(cr, f.c(rgbHex(0xE98A7E)), 0.55);
@@ -365,12 +388,13 @@ void drawHead(const Figure& f, bool beard = false)
         cairo_new_path(cr);
         if (f.dead)
         {
-            cairo_move_to(cr, x - 1.3, cy - 1.3);
-            cairo_line_to(cr, x + 1.3, cy + 1.3);
-            cairo_move_to(cr, x + 1.3, cy - 1.3);
-            cairo_line_to(cr, x - 1.3, cy + 1.3);
-            setColor(cr, Palette::outline, 0.95);
-            cairo_set_line_width(cr, 0.9);
+            const double e = kDeadEyeHalfSize;
+            cairo_move_to(cr, x - e, cy - e);
+            cairo_line_to(cr, x + e, cy + e);
+            cairo_move_to(cr, x + e, cy - e);
+            cairo_line_to(cr, x - e, cy + e);
+            setColor(cr, Palette::outline);
+            cairo_set_line_width(cr, 1.2);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_stroke(cr);
         }
@@ -467,12 +491,14 @@ void drawCharacter(Canvas& canvas, Rng& rng, Who who, bool dead)
     Figure f{cr, dead, top};
     const double feetY = top + 66;
 
-    // Dead: the body sags and the head rolls to one side.
+    // Dead: the body sags and slumps sideways from the feet, and the head rolls onto a shoulder.
     cairo_save(cr);
     if (dead)
     {
         cairo_translate(cr, 12, feetY);
-        cairo_scale(cr, 1, 0.9);
+        cairo_matrix_t slump;
+        cairo_matrix_init(&slump, 1, 0, kDeadLean, 0.86, 0, 0);
+        cairo_transform(cr, &slump);
         cairo_translate(cr, -12, -feetY);
     }
 
@@ -562,8 +588,8 @@ void drawCharacter(Canvas& canvas, Rng& rng, Who who, bool dead)
     if (dead)
     {
         cairo_translate(cr, 12, f.y(30));
-        cairo_rotate(cr, 0.2);
-        cairo_translate(cr, -12 - 1.0, -f.y(30) + 2.4);
+        cairo_rotate(cr, kDeadHeadRoll);
+        cairo_translate(cr, -12 + 0.5, -f.y(30) + 3.5);
     }
     switch (who)
     {
@@ -581,8 +607,7 @@ void drawCharacter(Canvas& canvas, Rng& rng, Who who, bool dead)
         f.fill(f.s(0x7A4A26), 1.0);
         drawCrown(f, 11, 10.5, 4, true);
         break;
-    case Who::Princess:
-    {
+    case Who::Princess: {
         drawHead(f);
         cairo_new_path(cr);
         cairo_arc(cr, 12, f.y(21), 8.2, M_PI * 1.05, M_PI * 1.95);
@@ -614,8 +639,7 @@ void drawCharacter(Canvas& canvas, Rng& rng, Who who, bool dead)
         cairo_stroke(cr);
         break;
     }
-    case Who::Soldier:
-    {
+    case Who::Soldier: {
         drawHead(f);
         // Kettle helmet: a dome with a wide brim.
         cairo_new_path(cr);
@@ -628,8 +652,7 @@ void drawCharacter(Canvas& canvas, Rng& rng, Who who, bool dead)
         Paint::rivet(cr, 12, f.y(11.5), 0.9, Palette::metal.detail);
         break;
     }
-    case Who::Knight:
-    {
+    case Who::Knight: {
         // Great helm covering the head, visor slit, plume above.
         cairo_new_path(cr);
         const double plumeBase = f.y(12.5);
@@ -648,23 +671,31 @@ void drawCharacter(Canvas& canvas, Rng& rng, Who who, bool dead)
         roundedRectPath(cr, 3.6, f.y(11.8), 16.8, 19.5, 5.5);
         f.fill(f.s(Palette::metal), 1.2);
         cairo_new_path(cr);
-        cairo_rectangle(cr, 6, f.y(19.4), 12, 1.8);
-        setColor(cr, f.dead ? Palette::outline : rgbHex(0x1E2428));
-        cairo_fill(cr);
         if (f.dead)
         {
-            // Crossed eyes show through the slit.
+            // The visor has sprung open: crossed eyes, light on the dark inside.
+            roundedRectPath(cr, 5.4, f.y(17.2), 13.2, 5.6, 1.2);
+            setColor(cr, Palette::outline);
+            cairo_fill(cr);
             for (const double x : {9.0, 15.0})
             {
+                const double e = kDeadEyeHalfSize, cy = f.y(20);
                 cairo_new_path(cr);
-                cairo_move_to(cr, x - 1.1, f.y(19.2));
-                cairo_line_to(cr, x + 1.1, f.y(21.4));
-                cairo_move_to(cr, x + 1.1, f.y(19.2));
-                cairo_line_to(cr, x - 1.1, f.y(21.4));
+                cairo_move_to(cr, x - e, cy - e);
+                cairo_line_to(cr, x + e, cy + e);
+                cairo_move_to(cr, x + e, cy - e);
+                cairo_line_to(cr, x - e, cy + e);
                 setColor(cr, rgbHex(0xF4F0E8));
-                cairo_set_line_width(cr, 0.7);
+                cairo_set_line_width(cr, 1.1);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
                 cairo_stroke(cr);
             }
+        }
+        else
+        {
+            cairo_rectangle(cr, 6, f.y(19.4), 12, 1.8);
+            setColor(cr, rgbHex(0x1E2428));
+            cairo_fill(cr);
         }
         for (double y = 23.5; y < 29; y += 2)
         {
@@ -719,22 +750,33 @@ void addPieceJobs(std::vector<ArtJob>& jobs)
         bool opaque;
     };
     static const Box boxes[] = {
-        {"wall_wood.png", Material::Wood, false},        {"wall_stone.png", Material::Stone, false},
-        {"wall_metal.jpg", Material::Metal, true},       {"wall_diamond.png", Material::Diamond, false},
-        {"wall_wood_short.png", Material::Wood, false},  {"wall_stone_short.png", Material::Stone, false},
-        {"wall_metal_short.jpg", Material::Metal, true}, {"wall_diamond_short.png", Material::Diamond, false},
-        {"floor_wood.jpg", Material::Wood, true},        {"floor_stone.png", Material::Stone, false},
-        {"floor_metal.jpg", Material::Metal, true},      {"floor_diamond.png", Material::Diamond, false},
-        {"floor_wood_short.png", Material::Wood, false}, {"floor_stone_short.png", Material::Stone, false},
-        {"floor_metal_short.jpg", Material::Metal, true}, {"floor_diamond_short.png", Material::Diamond, false},
-        {"ballast_wood.png", Material::Wood, false},     {"ballast_stone.png", Material::Stone, false},
-        {"ballast_metal.png", Material::Metal, false},   {"ballast_diamond.png", Material::Diamond, false},
+        {"wall_wood.png", Material::Wood, false},
+        {"wall_stone.png", Material::Stone, false},
+        {"wall_metal.jpg", Material::Metal, true},
+        {"wall_diamond.png", Material::Diamond, false},
+        {"wall_wood_short.png", Material::Wood, false},
+        {"wall_stone_short.png", Material::Stone, false},
+        {"wall_metal_short.jpg", Material::Metal, true},
+        {"wall_diamond_short.png", Material::Diamond, false},
+        {"floor_wood.jpg", Material::Wood, true},
+        {"floor_stone.png", Material::Stone, false},
+        {"floor_metal.jpg", Material::Metal, true},
+        {"floor_diamond.png", Material::Diamond, false},
+        {"floor_wood_short.png", Material::Wood, false},
+        {"floor_stone_short.png", Material::Stone, false},
+        {"floor_metal_short.jpg", Material::Metal, true},
+        {"floor_diamond_short.png", Material::Diamond, false},
+        {"ballast_wood.png", Material::Wood, false},
+        {"ballast_stone.png", Material::Stone, false},
+        {"ballast_metal.png", Material::Metal, false},
+        {"ballast_diamond.png", Material::Diamond, false},
     };
     for (const Box& box : boxes)
     {
         const Material material = box.material;
         const bool opaque = box.opaque;
-        jobs.push_back(drawJob(box.name, [material, opaque](Canvas& c, Rng& rng) { drawBox(c, rng, material, opaque); }));
+        jobs.push_back(drawJob(
+            box.name, [material, opaque](Canvas& c, Rng& rng) { drawBox(c, rng, material, opaque); }));
     }
     jobs.push_back(drawJob("towerTop.png", drawTowerTop));
     jobs.push_back(drawJob("rampart_wood.png", drawWoodStake));

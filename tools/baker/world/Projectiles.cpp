@@ -32,14 +32,16 @@ void rock(cairo_t* cr, Rng& rng, double cx, double cy, double r, const Swatch& s
     fillBase(cr, stone, 0.1);
     cairo_save(cr);
     cairo_clip(cr);
-    speckle(cr, rng, cx - r, cy - r, 2 * r, 2 * r, stone.shadow, stone.highlight, 0.4, int(r * r * 0.5), std::max(0.5, r * 0.07));
+    speckle(cr, rng, cx - r, cy - r, 2 * r, 2 * r, stone.shadow, stone.highlight, 0.4, int(r * r * 0.5),
+            std::max(0.5, r * 0.07));
     // A crack or two.
     for (int i = 0; i < (r > 10 ? 2 : 1); ++i)
     {
         const double a = rng.range(0, 2 * M_PI);
         cairo_new_path(cr);
         cairo_move_to(cr, cx + std::cos(a) * r, cy + std::sin(a) * r);
-        cairo_line_to(cr, cx + std::cos(a) * r * 0.4 + rng.range(-1, 1), cy + std::sin(a) * r * 0.4 + rng.range(-1, 1));
+        cairo_line_to(cr, cx + std::cos(a) * r * 0.4 + rng.range(-1, 1),
+                      cy + std::sin(a) * r * 0.4 + rng.range(-1, 1));
         cairo_line_to(cr, cx + std::cos(a + 0.6) * r * 0.2, cy + std::sin(a + 0.6) * r * 0.2);
         setColor(cr, stone.shadow, 0.6);
         cairo_set_line_width(cr, 0.7);
@@ -67,7 +69,8 @@ void dirtClod(cairo_t* cr, Rng& rng, double cx, double cy, double r)
     fillBase(cr, dirt, 0.08);
     cairo_save(cr);
     cairo_clip(cr);
-    speckle(cr, rng, cx - r, cy - r, 2 * r, 2 * r, dirt.shadow, rgbHex(0xB49A7A), 0.55, int(r * r * 0.6), std::max(0.5, r * 0.09));
+    speckle(cr, rng, cx - r, cy - r, 2 * r, 2 * r, dirt.shadow, rgbHex(0xB49A7A), 0.55, int(r * r * 0.6),
+            std::max(0.5, r * 0.09));
     cairo_restore(cr);
     cairo_new_path(cr);
     cairo_append_path(cr, path);
@@ -82,8 +85,8 @@ void dirtClod(cairo_t* cr, Rng& rng, double cx, double cy, double r)
     {
         cairo_new_path(cr);
         cairo_move_to(cr, cx + i * r * 0.18, top + r * 0.12);
-        cairo_curve_to(cr, cx + i * r * 0.22, top - r * 0.1, cx + i * r * 0.35, top - r * 0.18, cx + i * r * 0.42,
-                       top - r * 0.22);
+        cairo_curve_to(cr, cx + i * r * 0.22, top - r * 0.1, cx + i * r * 0.35, top - r * 0.18,
+                       cx + i * r * 0.42, top - r * 0.22);
         setColor(cr, rgbHex(0x5E8C2E));
         cairo_set_line_width(cr, std::max(0.9, r * 0.1));
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -133,7 +136,9 @@ void kitten(cairo_t* cr, Rng& rng, double cx, double cy, double r)
     for (const double side : {-1.0, 1.0})
     {
         cairo_new_path(cr);
-        polygonPath(cr, {{hx + side * hr * 0.85, hy - hr * 0.2}, {hx + side * hr * 0.75, hy - hr * 1.25}, {hx + side * hr * 0.15, hy - hr * 0.75}});
+        polygonPath(cr, {{hx + side * hr * 0.85, hy - hr * 0.2},
+                         {hx + side * hr * 0.75, hy - hr * 1.25},
+                         {hx + side * hr * 0.15, hy - hr * 0.75}});
         ShadeStyle ear = st;
         ear.highlightWidth = 0.6;
         ear.shadowWidth = 0.6;
@@ -179,15 +184,18 @@ void coinSack(cairo_t* cr, Rng& rng, double cx, double cy, double r)
     cairo_move_to(cr, cx - r * 0.25, cy - r * 0.55);
     cairo_curve_to(cr, cx - r * 1.0, cy - r * 0.3, cx - r * 1.0, cy + r * 0.9, cx, cy + r * 0.9);
     cairo_curve_to(cr, cx + r * 1.0, cy + r * 0.9, cx + r * 1.0, cy - r * 0.3, cx + r * 0.25, cy - r * 0.55);
-    cairo_curve_to(cr, cx + r * 0.45, cy - r * 0.75, cx + r * 0.35, cy - r * 0.9, cx + r * 0.15, cy - r * 0.75);
+    cairo_curve_to(cr, cx + r * 0.45, cy - r * 0.75, cx + r * 0.35, cy - r * 0.9, cx + r * 0.15,
+                   cy - r * 0.75);
     cairo_line_to(cr, cx - r * 0.15, cy - r * 0.75);
-    cairo_curve_to(cr, cx - r * 0.35, cy - r * 0.9, cx - r * 0.45, cy - r * 0.75, cx - r * 0.25, cy - r * 0.55);
+    cairo_curve_to(cr, cx - r * 0.35, cy - r * 0.9, cx - r * 0.45, cy - r * 0.75, cx - r * 0.25,
+                   cy - r * 0.55);
     cairo_close_path(cr);
     cairo_path_t* path = cairo_copy_path(cr);
     fillBase(cr, burlap, 0.08);
     cairo_save(cr);
     cairo_clip(cr);
-    speckle(cr, rng, cx - r, cy - r, 2 * r, 2 * r, burlap.detail, burlap.highlight, 0.3, int(r * r * 0.4), std::max(0.4, r * 0.05));
+    speckle(cr, rng, cx - r, cy - r, 2 * r, 2 * r, burlap.detail, burlap.highlight, 0.3, int(r * r * 0.4),
+            std::max(0.4, r * 0.05));
     cairo_restore(cr);
     cairo_new_path(cr);
     cairo_append_path(cr, path);
@@ -298,7 +306,8 @@ void victorian(cairo_t* cr, Rng& rng, double cx, double cy, double r, int which)
         // Teapot: spout, handle, round porcelain body with a blue band, brass lid knob.
         cairo_new_path(cr);
         cairo_move_to(cr, cx + r * 0.55, cy + r * 0.1);
-        cairo_curve_to(cr, cx + r * 0.8, cy - r * 0.05, cx + r * 0.85, cy - r * 0.35, cx + r * 0.98, cy - r * 0.45);
+        cairo_curve_to(cr, cx + r * 0.8, cy - r * 0.05, cx + r * 0.85, cy - r * 0.35, cx + r * 0.98,
+                       cy - r * 0.45);
         setColor(cr, Palette::outline, 0.85);
         cairo_set_line_width(cr, std::max(1.8, r * 0.3));
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -351,7 +360,8 @@ void victorian(cairo_t* cr, Rng& rng, double cx, double cy, double r, int which)
         cairo_move_to(cr, cx - r * 0.65, cy - r * 0.45);
         cairo_line_to(cr, cx + r * 0.65, cy - r * 0.45);
         cairo_curve_to(cr, cx + r * 0.6, cy + r * 0.3, cx + r * 0.35, cy + r * 0.5, cx, cy + r * 0.52);
-        cairo_curve_to(cr, cx - r * 0.35, cy + r * 0.5, cx - r * 0.6, cy + r * 0.3, cx - r * 0.65, cy - r * 0.45);
+        cairo_curve_to(cr, cx - r * 0.35, cy + r * 0.5, cx - r * 0.6, cy + r * 0.3, cx - r * 0.65,
+                       cy - r * 0.45);
         cairo_close_path(cr);
         shadedFill(cr, porcelain, st);
         cairo_new_path(cr);
@@ -443,14 +453,16 @@ void cluster(Canvas& canvas, Rng& rng, int set)
     // Bottom two first, the top one over them.
     const double angles[3] = {M_PI * 0.83, M_PI * 0.17, -M_PI * 0.5};
     for (int i = 0; i < 3; ++i)
-        item(cr, rng, set, cx + std::cos(angles[i]) * d, cy + std::sin(angles[i]) * d * 0.95 + R * 0.03, ri, i);
+        item(cr, rng, set, cx + std::cos(angles[i]) * d, cy + std::sin(angles[i]) * d * 0.95 + R * 0.03, ri,
+             i);
     // A rope net over the bundle, gathered in a knot on top.
     cairo_save(cr);
     cairo_new_path(cr);
     for (int i = 0; i < 3; ++i)
     {
         cairo_new_sub_path(cr);
-        cairo_arc(cr, cx + std::cos(angles[i]) * d, cy + std::sin(angles[i]) * d * 0.95 + R * 0.03, ri * 0.84, 0, 2 * M_PI);
+        cairo_arc(cr, cx + std::cos(angles[i]) * d, cy + std::sin(angles[i]) * d * 0.95 + R * 0.03, ri * 0.84,
+                  0, 2 * M_PI);
     }
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr);
@@ -463,7 +475,8 @@ void cluster(Canvas& canvas, Rng& rng, int set)
         const double bx = cx - R + 2 * R * t;
         cairo_new_path(cr);
         cairo_move_to(cr, knotX, knotY);
-        cairo_curve_to(cr, knotX + (bx - knotX) * 0.9, cy - R * 0.2, bx, cy + R * 0.4, cx + (bx - cx) * 0.5, cy + R);
+        cairo_curve_to(cr, knotX + (bx - knotX) * 0.9, cy - R * 0.2, bx, cy + R * 0.4, cx + (bx - cx) * 0.5,
+                       cy + R);
         setColor(cr, Palette::outline, 0.55);
         cairo_set_line_width(cr, std::max(1.3, R * 0.07));
         cairo_stroke_preserve(cr);
@@ -506,8 +519,8 @@ void bombBall(cairo_t* cr, double cx, double cy, double r, double fuseTop)
     // Fuse: a cord curling up from the collar.
     cairo_new_path(cr);
     cairo_move_to(cr, cx, cy - r + 1);
-    cairo_curve_to(cr, cx + r * 0.05, cy - r - (cy - r - fuseTop) * 0.4, cx + r * 0.35, cy - r - (cy - r - fuseTop) * 0.6,
-                   cx + r * 0.12, fuseTop);
+    cairo_curve_to(cr, cx + r * 0.05, cy - r - (cy - r - fuseTop) * 0.4, cx + r * 0.35,
+                   cy - r - (cy - r - fuseTop) * 0.6, cx + r * 0.12, fuseTop);
     setColor(cr, Palette::outline, 0.9);
     cairo_set_line_width(cr, std::max(1.8, r * 0.24));
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -595,8 +608,8 @@ void cork(cairo_t* cr, double cx, double top, double w, double h)
 }
 
 // A glass flask filled with liquid (liquidTop: the surface y; below the belly top fills all).
-void flask(cairo_t* cr, double cx, double bellyY, double r, double neckW, double neckTop, const Swatch& liquid,
-           double liquidAlpha, double liquidTop)
+void flask(cairo_t* cr, double cx, double bellyY, double r, double neckW, double neckTop,
+           const Swatch& liquid, double liquidAlpha, double liquidTop)
 {
     flaskPath(cr, cx, bellyY, r, neckW, neckTop);
     cairo_path_t* path = cairo_copy_path(cr);
@@ -775,22 +788,31 @@ void drawCrowEgg(Canvas& canvas, Rng& rng)
     cairo_fill(cr);
 }
 
-void moonstone(cairo_t* cr, bool glowing)
+// Both pictures have the stone at the same size on their centre; the glowing one is larger, for
+// the halo around it.
+void moonstone(const Canvas& canvas, bool glowing)
 {
-    const double cx = 20, cy = 20, r = 17.4; // drawn at 0.9: about the body's radius 16
+    cairo_t* cr = canvas.cr();
+    const double cx = canvas.width() / 2.0, cy = canvas.height() / 2.0;
+    const double r = 17.4; // drawn at 0.9: about the body's radius 16
     const Swatch moon{rgbHex(0xB3C1CE), rgbHex(0xE6EEF5), rgbHex(0x72838F), rgbHex(0x9FC6EE)};
     if (glowing)
-        radialGlow(cr, cx, cy, 20, rgbHex(0xBFE6FF), 0.9, 1.4);
+    {
+        radialGlow(cr, cx, cy, std::min(cx, cy) - 0.5, rgbHex(0xBFE6FF), 0.95, 1.1);
+        radialGlow(cr, cx, cy, r + 6, rgbHex(0xF4FBFF), 0.9, 1.3);
+    }
     cairo_new_path(cr);
     Rng shape("moonstone outline"); // both pictures share the outline
     blobPath(cr, cx, cy, roughRadii(shape, r * 0.95, 0.05, 10));
     cairo_path_t* path = cairo_copy_path(cr);
-    const Swatch s = glowing ? Swatch{lighten(moon.base, 0.25), {1, 1, 1}, moon.base, moon.detail} : moon;
+    const Swatch s =
+        glowing ? Swatch{lighten(moon.base, 0.45), {1, 1, 1}, lighten(moon.base, 0.1), moon.detail} : moon;
     fillBase(cr, s, 0.1);
     cairo_save(cr);
     cairo_clip(cr);
     // Milky sheen drifting inside the stone.
-    radialGlow(cr, cx - 4, cy - 3, r * 0.9, glowing ? rgbHex(0xF4FBFF) : moon.detail, glowing ? 0.85 : 0.55, 1.6);
+    radialGlow(cr, cx - 4, cy - 3, r * 0.9, glowing ? rgbHex(0xF4FBFF) : moon.detail, glowing ? 0.85 : 0.55,
+               1.6);
     radialGlow(cr, cx + 6, cy + 6, r * 0.5, rgbHex(0xC9B8F0), 0.3, 1.5);
     Rng grain("moonstone speckle");
     speckle(cr, grain, cx - r, cy - r, 2 * r, 2 * r, moon.shadow, {1, 1, 1}, 0.25, 70, 0.8);
@@ -821,20 +843,20 @@ void moonstone(cairo_t* cr, bool glowing)
 
 void drawMoonstone(Canvas& canvas, Rng&)
 {
-    moonstone(canvas.cr(), false);
+    moonstone(canvas, false);
 }
 
 void drawMoonstoneGlowing(Canvas& canvas, Rng&)
 {
-    moonstone(canvas.cr(), true);
+    moonstone(canvas, true);
 }
 
 } // namespace
 
 void addProjectileJobs(std::vector<ArtJob>& jobs)
 {
-    static const char* const plain[6] = {"ammo_rockSmall", "ammo_clusterSmall", "ammo_rockMed",
-                                         "ammo_clusterMedium", "ammo_rockLarge", "ammo_clusterLarge"};
+    static const char* const plain[6] = {"ammo_rockSmall",     "ammo_clusterSmall", "ammo_rockMed",
+                                         "ammo_clusterMedium", "ammo_rockLarge",    "ammo_clusterLarge"};
     for (int set = 0; set <= 6; ++set)
         for (int type = 0; type < 6; ++type)
         {

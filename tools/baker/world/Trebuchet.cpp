@@ -1,6 +1,6 @@
 // The trebuchet in seven machine sets (0 plain, 1-6 skins) and the sling rope. Geometry follows
-// the bodies: the arm turns on its axle 225 px from the left (drawn at 0.7, so the beam spans
-// -157 to +52 units), the counterweight ring sits where the arm's hook joins it, and the frames
+// the bodies: the arm picture puts its axle on the arm body's origin and reaches the sling and
+// counterweight hooks, the counterweight ring sits where the arm's hook joins it, and the frames
 // put the axle and the ground on the rows the machine's placement gives them.
 #include "world/Materials.h"
 #include "world/WorldArt.h"
@@ -26,13 +26,13 @@ enum class Build
 struct Theme
 {
     Build build;
-    Swatch timber;   // beams
-    Swatch fitting;  // bolts, caps, bands
-    Swatch accent;   // trim, decorations
-    bool trim;       // a gold line along the beams
-    bool spikes;     // spikes along the beams and wheels
-    bool kitten;     // ears, paws and pastel paint
-    bool gears;      // cog wheels and gauges
+    Swatch timber;  // beams
+    Swatch fitting; // bolts, caps, bands
+    Swatch accent;  // trim, decorations
+    bool trim;      // a gold line along the beams
+    bool spikes;    // spikes along the beams and wheels
+    bool kitten;    // ears, paws and pastel paint
+    bool gears;     // cog wheels and gauges
 };
 
 Theme themeOf(int set)
@@ -42,24 +42,45 @@ Theme themeOf(int set)
     switch (set)
     {
     case 1:
-        return {Build::Logs, {rgbHex(0x7A5534), rgbHex(0xA27A52), rgbHex(0x4A321E), rgbHex(0x5A3D24)},
-                swatchFrom(rgbHex(0xC9AE77)), swatchFrom(rgbHex(0x5E8C2E)), false, false, false, false};
+        return {Build::Logs,
+                {rgbHex(0x7A5534), rgbHex(0xA27A52), rgbHex(0x4A321E), rgbHex(0x5A3D24)},
+                swatchFrom(rgbHex(0xC9AE77)),
+                swatchFrom(rgbHex(0x5E8C2E)),
+                false,
+                false,
+                false,
+                false};
     case 2:
-        return {Build::Timber, {rgbHex(0xF2B8C8), rgbHex(0xFFE0EA), rgbHex(0xC98398), rgbHex(0xE39CB2)},
-                swatchFrom(rgbHex(0xA8DCC4)), swatchFrom(rgbHex(0xFFF1B8)), false, false, true, false};
+        return {Build::Timber,
+                {rgbHex(0xF2B8C8), rgbHex(0xFFE0EA), rgbHex(0xC98398), rgbHex(0xE39CB2)},
+                swatchFrom(rgbHex(0xA8DCC4)),
+                swatchFrom(rgbHex(0xFFF1B8)),
+                false,
+                false,
+                true,
+                false};
     case 3:
-        return {Build::Iron, {rgbHex(0x48525A), rgbHex(0x84929C), rgbHex(0x262C31), brass.highlight}, brass,
-                brass, false, false, false, true};
+        return {Build::Iron, {rgbHex(0x48525A), rgbHex(0x84929C), rgbHex(0x262C31), brass.highlight},
+                brass,       brass,
+                false,       false,
+                false,       true};
     case 4:
-        return {Build::Iron, {rgbHex(0x2E3236), rgbHex(0x60686F), rgbHex(0x16191B), rgbHex(0x8A949C)},
-                {rgbHex(0x50575E), rgbHex(0x9AA4AC), rgbHex(0x24282C), rgbHex(0x9AA4AC)}, swatchFrom(rgbHex(0x8E2B22)),
-                false, true, false, false};
+        return {Build::Iron,
+                {rgbHex(0x2E3236), rgbHex(0x60686F), rgbHex(0x16191B), rgbHex(0x8A949C)},
+                {rgbHex(0x50575E), rgbHex(0x9AA4AC), rgbHex(0x24282C), rgbHex(0x9AA4AC)},
+                swatchFrom(rgbHex(0x8E2B22)),
+                false,
+                true,
+                false,
+                false};
     case 5:
-        return {Build::Timber, {rgbHex(0x8A5430), rgbHex(0xB57A4A), rgbHex(0x56321A), rgbHex(0x6E4226)}, Palette::gilt,
-                Palette::gilt, true, false, false, false};
+        return {Build::Timber, {rgbHex(0x8A5430), rgbHex(0xB57A4A), rgbHex(0x56321A), rgbHex(0x6E4226)},
+                Palette::gilt, Palette::gilt,
+                true,          false,
+                false,         false};
     case 6:
-        return {Build::Gilded, Palette::gilt, Palette::gilt, swatchFrom(rgbHex(0xB8283A), 0.4, 0.35), true, false,
-                false, false};
+        return {Build::Gilded, Palette::gilt, Palette::gilt, swatchFrom(rgbHex(0xB8283A), 0.4, 0.35),
+                true,          false,         false,         false};
     default:
         return {Build::Timber, Palette::wood, iron, Palette::bannerRed, false, false, false, false};
     }
@@ -90,8 +111,7 @@ void beam(cairo_t* cr, Rng& rng, const Theme& th, Point a, Point b, double t)
     case Build::Iron:
         Materials::ironPlate(cr, rng, 0, y, len, t, th.timber, false);
         break;
-    case Build::Gilded:
-    {
+    case Build::Gilded: {
         cairo_new_path(cr);
         roundedRectPath(cr, 0.75, y + 0.75, len - 1.5, t - 1.5, 2);
         fillBase(cr, th.timber, 0.12);
@@ -126,8 +146,7 @@ void beam(cairo_t* cr, Rng& rng, const Theme& th, Point a, Point b, double t)
         cairo_new_path(cr);
         break;
     }
-    case Build::Logs:
-    {
+    case Build::Logs: {
         // Round log: bark with rough edges, pale cut ends.
         cairo_new_path(cr);
         cairo_move_to(cr, 1, y + 1.5);
@@ -265,7 +284,9 @@ void fitting(cairo_t* cr, const Theme& th, double cx, double cy, double r)
         for (const double s : {-1.0, 1.0})
         {
             cairo_new_path(cr);
-            polygonPath(cr, {{cx + s * r * 0.85, cy - r * 0.2}, {cx + s * r * 0.8, cy - r * 1.35}, {cx + s * r * 0.2, cy - r * 0.8}});
+            polygonPath(cr, {{cx + s * r * 0.85, cy - r * 0.2},
+                             {cx + s * r * 0.8, cy - r * 1.35},
+                             {cx + s * r * 0.2, cy - r * 0.8}});
             shadedFill(cr, th.fitting, partStyle(r));
             cairo_new_path(cr);
             cairo_arc(cr, cx + s * r * 0.35, cy - r * 0.1, r * 0.12, 0, 2 * M_PI);
@@ -349,7 +370,8 @@ void wheel(cairo_t* cr, Rng& rng, const Theme& th, double cx, double cy, double 
     {
         const double a = turn + M_PI * 2 * i / spokes;
         beam(cr, rng, {th.build, th.timber, th.fitting, th.accent, false, false, false, false},
-             {cx + std::cos(a) * 3, cy + std::sin(a) * 3}, {cx + std::cos(a) * (r - 4), cy + std::sin(a) * (r - 4)}, 4.5);
+             {cx + std::cos(a) * 3, cy + std::sin(a) * 3},
+             {cx + std::cos(a) * (r - 4), cy + std::sin(a) * (r - 4)}, 4.5);
     }
     if (th.gears)
     {
@@ -382,41 +404,68 @@ void wheel(cairo_t* cr, Rng& rng, const Theme& th, double cx, double cy, double 
     cairo_restore(cr);
 }
 
-// ---- arm: 300 x 24, axle at x 225, sling hook at x 5, counterweight hook at x 293 ----
+// ---- arm ----
+// The game centres the arm picture on the body point (-75, 0) and draws it at scale 0.7; the body
+// turns on its origin, the sling hangs from (-220, 0) and the counterweight from (47.5, 0). The
+// picture is wide enough to reach both hooks with a few pixels to spare.
+constexpr double kArmScale = 0.7;
+constexpr double kArmCentre = -75;
+constexpr int kArmWidth = 424;
+constexpr int kArmHeight = 24;
+constexpr double armPixel(double bodyX)
+{
+    return kArmWidth / 2.0 + (bodyX - kArmCentre) / kArmScale;
+}
+constexpr double kArmAxle = armPixel(0);
+constexpr double kArmSlingHook = armPixel(-220);
+constexpr double kArmCounterweightHook = armPixel(47.5);
+static_assert(kArmSlingHook >= 4 && kArmCounterweightHook <= kArmWidth - 4,
+              "the hooks lie inside the picture");
+
 void drawArm(Canvas& canvas, Rng& rng, int set)
 {
     cairo_t* cr = canvas.cr();
     const Theme th = themeOf(set);
+    const double mid = kArmHeight / 2.0;
+    const double left = kArmSlingHook - 3, right = kArmCounterweightHook + 4.5;
     // Tapered beam: thick at the axle, slimmer towards the sling.
-    const std::vector<Point> outline = {{2, 8.0}, {225, 2.2}, {297, 4.0}, {297, 20.0}, {225, 21.8}, {2, 16.0}};
+    const std::vector<Point> outline = {{left, 8.0},   {kArmAxle, 2.2},  {right, 4.0},
+                                        {right, 20.0}, {kArmAxle, 21.8}, {left, 16.0}};
+    const auto halfThickness = [&](double x) {
+        return x < kArmAxle ? 2.2 + (8.0 - 2.2) * (kArmAxle - x) / (kArmAxle - left)
+                            : 2.2 + 1.8 * (x - kArmAxle) / (right - kArmAxle);
+    };
     cairo_save(cr);
     cairo_new_path(cr);
     polygonPath(cr, outline);
     cairo_clip(cr);
-    beam(cr, rng, th, {0, 12}, {300, 12}, 21);
+    beam(cr, rng, th, {0, mid}, {double(kArmWidth), mid}, 21);
     cairo_restore(cr);
     cairo_new_path(cr);
     polygonPath(cr, outline);
     strokeOutline(cr);
     cairo_new_path(cr);
-    // Bands binding the beam.
-    if (th.build != Build::Logs)
-        for (const double x : {70.0, 150.0, 262.0})
+    // Bands binding the beam, between the sling and the axle and between the axle and the hook.
+    const double bands[] = {left + (kArmAxle - left) * 0.25, left + (kArmAxle - left) * 0.55,
+                            left + (kArmAxle - left) * 0.82, (kArmAxle + kArmCounterweightHook) / 2};
+    for (const double x : bands)
+    {
+        if (th.build == Build::Logs)
         {
-            cairo_new_path(cr);
-            const double half = 12 - (x < 225 ? 2.2 + (8.0 - 2.2) * (225 - x) / 223 : 2.2 + 1.8 * (x - 225) / 72) + 0.6;
-            roundedRectPath(cr, x - 3, 12 - half, 6, 2 * half, 1);
-            shadedFill(cr, th.fitting, partStyle(6));
-            Paint::rivet(cr, x, 12, 1.2, th.fitting.highlight);
+            fitting(cr, th, x, mid, 7);
+            continue;
         }
-    else
-        for (const double x : {70.0, 150.0, 262.0})
-            fitting(cr, th, x, 12, 7);
-    // Sling hook at the tip and the counterweight hook near the right end.
-    for (const Point& p : {Point{5.5, 12}, Point{292.5, 12}})
+        cairo_new_path(cr);
+        const double half = mid - halfThickness(x) + 0.6;
+        roundedRectPath(cr, x - 3, mid - half, 6, 2 * half, 1);
+        shadedFill(cr, th.fitting, partStyle(6));
+        Paint::rivet(cr, x, mid, 1.2, th.fitting.highlight);
+    }
+    // The sling hook at the tip and the counterweight hook near the other end.
+    for (const double x : {kArmSlingHook, kArmCounterweightHook})
     {
         cairo_new_path(cr);
-        cairo_arc(cr, p.x, p.y, 3.4, 0, 2 * M_PI);
+        cairo_arc(cr, x, mid, 3.4, 0, 2 * M_PI);
         setColor(cr, Palette::outline, 0.9);
         cairo_set_line_width(cr, 2.6);
         cairo_stroke_preserve(cr);
@@ -425,7 +474,7 @@ void drawArm(Canvas& canvas, Rng& rng, int set)
         cairo_stroke(cr);
     }
     // Axle hub.
-    fitting(cr, th, 225, 12, 8.5);
+    fitting(cr, th, kArmAxle, mid, 8.5);
 }
 
 // ---- counterweight: 82 x 96, ring at (41, 6.5) ----
@@ -460,8 +509,7 @@ void drawBallast(Canvas& canvas, Rng& rng, int set)
 
     switch (set)
     {
-    case 2:
-    {
+    case 2: {
         // A wicker basket of yarn balls.
         static const uint32_t yarns[] = {0xF2A0B8, 0xA8DCC4, 0xFFE08A, 0xB8C8F2};
         for (int i = 0; i < 4; ++i)
@@ -511,8 +559,7 @@ void drawBallast(Canvas& canvas, Rng& rng, int set)
         fitting(cr, th, 41, 62, 9);
         break;
     }
-    case 3:
-    {
+    case 3: {
         // Brass-banded cast-iron weight with a gauge.
         cairo_new_path(cr);
         roundedRectPath(cr, x0, y0, x1 - x0, y1 - y0, 8);
@@ -538,8 +585,7 @@ void drawBallast(Canvas& canvas, Rng& rng, int set)
         break;
     }
     case 5:
-    case 6:
-    {
+    case 6: {
         // A treasure chest with coins heaped on top.
         for (int i = 0; i < 14; ++i)
         {
@@ -577,8 +623,7 @@ void drawBallast(Canvas& canvas, Rng& rng, int set)
             }
         break;
     }
-    default:
-    {
+    default: {
         // A timber crate (logs, plain wood or black iron) heaped with rocks.
         for (int i = 0; i < 5; ++i)
         {
@@ -636,8 +681,8 @@ void drawRearFrame(Canvas& canvas, Rng& rng, int set)
     cairo_t* cr = canvas.cr();
     Theme th = themeOf(set);
     // The rear frame stands farther back: a little darker.
-    th.timber = {darken(th.timber.base, 0.18), darken(th.timber.highlight, 0.18), darken(th.timber.shadow, 0.15),
-                 darken(th.timber.detail, 0.18)};
+    th.timber = {darken(th.timber.base, 0.18), darken(th.timber.highlight, 0.18),
+                 darken(th.timber.shadow, 0.15), darken(th.timber.detail, 0.18)};
     const Point axle{128, 10.4};
     const double ground = 193;
     // Wider-set legs than the front frame and an X brace, so the rear shows behind it.
@@ -670,10 +715,14 @@ void drawFrontFrame(Canvas& canvas, Rng& rng, int set)
         for (const double s : {-1.0, 1.0})
         {
             cairo_new_path(cr);
-            polygonPath(cr, {{axle.x + s * 4, axle.y - 8}, {axle.x + s * 15, axle.y - 22}, {axle.x + s * 16, axle.y - 4}});
+            polygonPath(cr, {{axle.x + s * 4, axle.y - 8},
+                             {axle.x + s * 15, axle.y - 22},
+                             {axle.x + s * 16, axle.y - 4}});
             shadedFill(cr, th.timber, partStyle(10));
             cairo_new_path(cr);
-            polygonPath(cr, {{axle.x + s * 7, axle.y - 8}, {axle.x + s * 14, axle.y - 17}, {axle.x + s * 14.5, axle.y - 7}});
+            polygonPath(cr, {{axle.x + s * 7, axle.y - 8},
+                             {axle.x + s * 14, axle.y - 17},
+                             {axle.x + s * 14.5, axle.y - 7}});
             setColor(cr, th.accent.base);
             cairo_fill(cr);
         }
@@ -728,10 +777,14 @@ void addTrebuchetJobs(std::vector<ArtJob>& jobs)
     for (int set = 0; set <= 6; ++set)
     {
         const std::string n = set ? std::to_string(set) : "";
-        jobs.push_back(drawJob("trebuchet_arm" + n + ".png", [set](Canvas& c, Rng& rng) { drawArm(c, rng, set); }));
-        jobs.push_back(drawJob("trebuchet_balast" + n + ".png", [set](Canvas& c, Rng& rng) { drawBallast(c, rng, set); }));
-        jobs.push_back(drawJob("trebuchet_background" + n + ".png", [set](Canvas& c, Rng& rng) { drawRearFrame(c, rng, set); }));
-        jobs.push_back(drawJob("trebuchet_foreground" + n + ".png", [set](Canvas& c, Rng& rng) { drawFrontFrame(c, rng, set); }));
+        jobs.push_back(
+            drawJob("trebuchet_arm" + n + ".png", [set](Canvas& c, Rng& rng) { drawArm(c, rng, set); }));
+        jobs.push_back(drawJob("trebuchet_balast" + n + ".png",
+                               [set](Canvas& c, Rng& rng) { drawBallast(c, rng, set); }));
+        jobs.push_back(drawJob("trebuchet_background" + n + ".png",
+                               [set](Canvas& c, Rng& rng) { drawRearFrame(c, rng, set); }));
+        jobs.push_back(drawJob("trebuchet_foreground" + n + ".png",
+                               [set](Canvas& c, Rng& rng) { drawFrontFrame(c, rng, set); }));
     }
     jobs.push_back(drawJob("rope.png", drawRope));
 }

@@ -1,7 +1,7 @@
 #pragma once
-// What the ES 1 and ES 2 test executables share: a fixture that makes the renderer of one back end
-// by class name on the process's headless context, pixel probes, test images, and one scene that
-// both back ends must draw to the same pixels.
+// What the GL test executables share: a fixture that makes the renderer of one back end by class
+// name on the process's headless context, pixel probes, test images, and one scene that both back
+// ends must draw to the same pixels.
 #include "engine/core/AssetManager.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/display/DisplayObject.h"
@@ -18,10 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -311,31 +308,6 @@ inline void drawReferenceScene(Weft::RendererGL& renderer, const WeftTest::TempR
     renderer.ortho(-kSize / 2.0f, kSize / 2.0f, -kSize / 2.0f, kSize / 2.0f, -1, 1);
     renderer.renderDisplayList(root);
     // The buffer quad deletes its buffer through the renderer while the renderer lives.
-}
-
-// The scene's readback of each back end, written into the working folder (the build's test
-// folder) so that the other back end's executable can compare.
-inline std::string sceneFileName(int esVersion)
-{
-    return "gl-reference-scene-es" + std::to_string(esVersion) + ".rgba";
-}
-
-inline void writeSceneFile(int esVersion, const std::vector<uint8_t>& pixels)
-{
-    // Written under another name and renamed, so a reader never sees half a file.
-    const std::string name = sceneFileName(esVersion);
-    const std::string partial = name + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size()));
-    }
-    std::rename(partial.c_str(), name.c_str());
-}
-
-inline std::vector<uint8_t> readSceneFile(int esVersion)
-{
-    std::ifstream in(sceneFileName(esVersion), std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace WeftRenderTest

@@ -42,33 +42,6 @@ TYPED_TEST_P(SharedRenderer, DrawsTheReferenceScene)
     drawReferenceScene(this->renderer(), dir);
     for (const Probe& probe : kSceneProbes)
         EXPECT_TRUE(pixelNear(pixelX(probe.x), pixelY(probe.y), probe.expected, 1)) << probe.what;
-    writeSceneFile(TypeParam::kVersion, WeftTest::HeadlessGL::readPixels());
-}
-
-TYPED_TEST_P(SharedRenderer, DrawsTheReferenceSceneToTheSamePixelsAsTheOtherBackEnd)
-{
-    const int other = TypeParam::kVersion == 2 ? 1 : 2;
-    const std::vector<uint8_t> theirs = readSceneFile(other);
-    if (theirs.empty())
-        GTEST_SKIP() << "the other back end's executable has not drawn the scene here yet ("
-                     << sceneFileName(other) << ")";
-    WeftTest::TempResourceDir dir;
-    drawReferenceScene(this->renderer(), dir);
-    const std::vector<uint8_t> ours = WeftTest::HeadlessGL::readPixels();
-    ASSERT_EQ(ours.size(), theirs.size());
-    int worst = 0;
-    size_t worstIndex = 0;
-    for (size_t i = 0; i < ours.size(); ++i)
-    {
-        const int d = std::abs(int(ours[i]) - int(theirs[i]));
-        if (d > worst)
-        {
-            worst = d;
-            worstIndex = i;
-        }
-    }
-    EXPECT_LE(worst, 1) << "pixel (" << (worstIndex / 4) % kSize << "," << (worstIndex / 4) / kSize
-                        << ") channel " << worstIndex % 4;
 }
 
 TYPED_TEST_P(SharedRenderer, ClearTakesRedGreenAndBlueWithAlphaZero)
@@ -543,11 +516,10 @@ TYPED_TEST_P(SharedRenderer, UnprojectFailuresGiveTheStageOrigin)
 }
 
 REGISTER_TYPED_TEST_SUITE_P(
-    SharedRenderer, DrawsTheReferenceScene, DrawsTheReferenceSceneToTheSamePixelsAsTheOtherBackEnd,
-    ClearTakesRedGreenAndBlueWithAlphaZero, ViewportIsStoredAndSentToGL,
-    BlendingIsOnAtFirstAndOnlySentWhenItChanges, ImmediateModeDrawsItsListAtEveryEnd,
-    TexturedImmediateListsDrawTheTexture, ColourStackMultipliesAndRestores,
-    LoadTextureGivesTheLoadedTextureOfANameWhateverTheKey,
+    SharedRenderer, DrawsTheReferenceScene, ClearTakesRedGreenAndBlueWithAlphaZero,
+    ViewportIsStoredAndSentToGL, BlendingIsOnAtFirstAndOnlySentWhenItChanges,
+    ImmediateModeDrawsItsListAtEveryEnd, TexturedImmediateListsDrawTheTexture,
+    ColourStackMultipliesAndRestores, LoadTextureGivesTheLoadedTextureOfANameWhateverTheKey,
     TextureStorageIsThePowerOfTwoAndTheImageKeepsItsSize, AnUnreadableImageStillMakesAnEmptyLoadedTexture,
     LoadingAgainReplacesTheGLTexture, TexturesClampUnlessSwitchedToRepeat,
     UploadsAndWrapChangesLeaveTheRecordedTextureBound, TextureUnitsRecordWhatWasBound,

@@ -1,0 +1,240 @@
+#include "game/flow/GravelkeepApp.h"
+
+#include "engine/app/ApplicationDelegate.h"
+#include "engine/app/ApplicationRunner.h"
+#include "engine/core/Property.h"
+#include "game/editor/InteractionModeEdit.h"
+#include "game/flow/Preloader.h"
+#include "support/TempDataDir.h"
+#include "support/TempResourceDir.h"
+#include "support/UITestFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Weft;
+using namespace Gravelkeep;
+using Lines = std::vector<std::string>;
+
+namespace WeftTest
+{
+
+// The renderer the runner creates by class name: textures sized from the bundle, no GL.
+class FlowTestRenderer : public SizedTextureRenderer
+{
+    WEFT_DECLARE_CLASS(FlowTestRenderer)
+public:
+    explicit FlowTestRenderer(const std::string& name = s_defaultName) : SizedTextureRenderer(name) {}
+};
+WEFT_CLASS(FlowTestRenderer, Renderer)
+void FlowTestRenderer::bindClass(ClassInfo&) {}
+
+} // namespace WeftTest
+
+namespace
+{
+
+using WeftTest::FlowTestRenderer;
+
+class Shell : public ApplicationDelegate
+{
+public:
+    std::string getSelectedRendererClass() const override { return "FlowTestRenderer"; }
+    Vector2f getGameViewSize() const override { return m_screen; }
+    float getScreenScale() const override { return 1.0f; }
+    Vector2f getScreenSize() const override { return m_screen; }
+    bool isPad() const override { return m_isPad; }
+    void showConsole(bool) override {}
+    Vector2f m_screen{1024.0f, 768.0f};
+    bool m_isPad = true;
+};
+
+FlowTestRenderer* renderer()
+{
+    return dynamic_cast<FlowTestRenderer*>(Renderer::getInstance());
+}
+
+// What was drawn each frame: the roots handed to the renderer.
+Lines drawnRoots()
+{
+    Lines roots;
+    for (const std::string& line : renderer()->callsNamed({"renderDisplayList"}))
+        roots.push_back(line.substr(std::string("renderDisplayList ").size()));
+    return roots;
+}
+
+// Ticks until the game stage exists; the number of ticks, or -1.
+int bootToStage(GravelkeepApp& app, int limit = 400)
+{
+    for (int tick = 1; tick <= limit; ++tick)
+    {
+        app.tick();
+        if (app.getGameStage())
+            return tick;
+    }
+    return -1;
+}
+
+class GravelkeepAppTest : public ::testing::Test
+{
+protected:
+    WeftTest::TempDataDir m_data;
+    Shell m_shell;
+};
+
+TEST_F(GravelkeepAppTest, BootsThroughThePreloaderIntoTheGameStage)
+{
+    GravelkeepApp app;
+    EXPECT_EQ(app.getPreloader(), nullptr);
+    app.tick();
+    ASSERT_NE(app.getPreloader(), nullptr);
+    ASSERT_NE(ConfigGVK::getInstance(), nullptr);
+    EXPECT_EQ(ConfigGVK::getInstance()->getName(), "config");
+    EXPECT_EQ(Universe::getInstance()->getName(), "universe");
+    EXPECT_EQ(PlayerInfo::getInstance()->getName(), "playerInfo");
+    ASSERT_NE(app.getAudioSystem(), nullptr);
+    EXPECT_EQ(app.getAudioSystem()->getName(), "audioSystem");
+    EXPECT_TRUE(app.getAudioSystem()->isInitialized());
+    const size_t textures = app.getPreloader()->getTextureNames().size();
+    const size_t sounds = app.getPreloader()->getSoundRequests().size();
+    EXPECT_GT(textures, 0u);
+
+    renderer()->clearCalls();
+    const int ticks = bootToStage(app);
+    ASSERT_GT(ticks, 0);
+    // Every frame drew the loading screen until the one that handed over, which drew the stage.
+    const Lines roots = drawnRoots();
+    ASSERT_EQ(roots.size(), static_cast<size_t>(ticks));
+    for (size_t i = 0; i + 1 < roots.size(); ++i)
+        EXPECT_NE(roots[i], roots.back()) << i;
+    EXPECT_EQ(roots.back(), app.getGameStage()->getName());
+    EXPECT_EQ(app.getStage(), app.getGameStage());
+    EXPECT_EQ(app.getGameStage()->getFrameRate(), 30.0);
+    EXPECT_EQ(app.getGameStage()->getFrameCount(), 1u);
+    EXPECT_EQ(app.getPreloader(), nullptr);
+
+    // Everything the manifest asks for is loaded, sound pools with their voices.
+    for (const char* name : {"mainMenu_bg.jpg", "popup_bg.png", "Kuenst480BT@24.png"})
+        EXPECT_EQ(renderer()->loaded().count(name), 1u) << name;
+    EXPECT_GE(app.getAudioSystem()->getBuffers().size(), sounds);
+    ASSERT_NE(app.getAudioSystem()->findBuffer("impact_stone1"), nullptr);
+    EXPECT_EQ(app.getAudioSystem()->findBuffer("impact_stone1")->getCapacity(), 4u);
+    EXPECT_GE(renderer()->loaded().size(), textures);
+}
+
+TEST_F(GravelkeepAppTest, AManifestWithNothingToLoadHandsOverOnTheFirstFrame)
+{
+    WeftTest::TempResourceDir resources;
+    resources.writeFile("appConfig.xml",
+                        "<appConfig><desiredFramesPerSecond>30</desiredFramesPerSecond></appConfig>");
+    resources.writeFile("manifest_preloader.xml", "<manifest/>");
+    ::testing::internal::CaptureStderr();
+    GravelkeepApp app;
+    app.tick();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(app.getGameStage(), nullptr);
+    EXPECT_EQ(drawnRoots(), Lines{app.getGameStage()->getName()});
+    // The missing data files are named; their objects keep their defaults.
+    EXPECT_THAT(printed, ::testing::HasSubstr("XML Document 'config.xml' gave parse error 2"));
+    EXPECT_THAT(printed, ::testing::HasSubstr("XML Document 'universe.xml' gave parse error 2"));
+    EXPECT_EQ(Universe::getInstance()->getContinentCount(), 0u);
+}
+
+TEST_F(GravelkeepAppTest, AMissingManifestIsReportedAndLeavesNothingToLoad)
+{
+    WeftTest::TempResourceDir resources;
+    resources.writeFile("appConfig.xml", "<appConfig/>");
+    ::testing::internal::CaptureStderr();
+    GravelkeepApp app;
+    app.tick();
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+                ::testing::HasSubstr("ERROR: Could not load manifest file manifest_preloader.xml\n"));
+    EXPECT_NE(app.getGameStage(), nullptr);
+}
+
+TEST_F(GravelkeepAppTest, ProjectionSpansTheStageOnATabletAnd640UnitsHighOnAPhone)
+{
+    struct Case
+    {
+        bool isPad;
+        Vector2f points;
+        const char* ortho;
+    };
+    const Case cases[] = {
+        {true, Vector2f(1024, 768), "ortho -512 512 -384 384 -1 1"},
+        {false, Vector2f(480, 320), "ortho -480 480 -320 320 -1 1"},
+        {false, Vector2f(568, 320), "ortho -568 568 -320 320 -1 1"},
+    };
+    GravelkeepApp app;
+    app.tick();
+    for (const Case& c : cases)
+    {
+        m_shell.m_isPad = c.isPad;
+        m_shell.m_screen = c.points;
+        renderer()->clearCalls();
+        app.setupProjection();
+        EXPECT_EQ(renderer()->callsNamed({"ortho"}), Lines{c.ortho}) << c.points.x;
+    }
+}
+
+// An edit mode that notes the commands that reach it.
+class EditSpy : public InteractionModeEdit
+{
+public:
+    EditSpy(StageGVK* stage, Lines& log) : InteractionModeEdit(stage), m_log(log) {}
+    void undo() override { m_log.push_back("undo"); }
+    void selectAll() override { m_log.push_back("selectAll"); }
+    Lines& m_log;
+};
+
+TEST_F(GravelkeepAppTest, EditCommandsWaitForTheStageAndThenGoToIt)
+{
+    GravelkeepApp app;
+    app.undo();
+    app.redo();
+    app.cut();
+    app.copy();
+    app.paste();
+    app.deleteSelection();
+    app.selectAll();
+    app.tick();
+    app.undo();
+    ASSERT_GT(bootToStage(app), 0);
+    Lines log;
+    StageGVK& stage = *app.getGameStage();
+    stage.m_interactionModeEdit = new EditSpy(&stage, log);
+    stage.setInteractionMode(stage.getInteractionModeEdit(), "", false);
+    app.undo();
+    app.selectAll();
+    EXPECT_EQ(log, (Lines{"undo", "selectAll"}));
+}
+
+// Notes, when the stage lets it go, whether the services it may still use exist.
+class TeardownWitness : public DisplayObject
+{
+public:
+    explicit TeardownWitness(std::string& seen) : DisplayObject("witness"), m_seen(seen) {}
+    ~TeardownWitness() override
+    {
+        m_seen = std::string(AudioSystem::getInstance() ? "audio " : "") +
+                 (PlayerInfo::getInstance() ? "progress " : "") +
+                 (Universe::getInstance() ? "campaign " : "") + (ConfigGVK::getInstance() ? "tuning" : "");
+    }
+    std::string& m_seen;
+};
+
+TEST_F(GravelkeepAppTest, TheStageEndsBeforeTheAudioSystemProgressCampaignAndTuning)
+{
+    std::string seen;
+    {
+        GravelkeepApp app;
+        ASSERT_GT(bootToStage(app), 0);
+        app.getGameStage()->addChild(new TeardownWitness(seen));
+    }
+    EXPECT_EQ(seen, "audio progress campaign tuning");
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+// The machine check of the campaign: the checker runs every castle through the game's own world
+// and this test holds it to its verdict (each castle stands ten seconds without a shot, is won,
+// and its gold limit is one the search reached).
+#include "tools/campaign/CampaignTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+TEST(CampaignCheck, EveryCastleStandsAndIsWonWithinItsLimitsThroughTheRealWorld)
+{
+#ifndef GRAVELKEEP_CAMPAIGN_CHECK
+    GTEST_SKIP() << "the campaign checker is not built in this configuration";
+#else
+    FILE* pipe = popen("'" GRAVELKEEP_CAMPAIGN_CHECK "' 2>&1", "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    const int status = pclose(pipe);
+
+    size_t castleLines = 0;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (line.find(" / ") == std::string::npos)
+            continue; // the summary, the physics library's banner
+        ++castleLines;
+        EXPECT_NE(line.find(": stands "), std::string::npos) << line;
+        EXPECT_NE(line.find("; won in "), std::string::npos) << line;
+        EXPECT_EQ(line.find("gold below"), std::string::npos) << line;
+    }
+    EXPECT_EQ(castleLines, Campaign::castles().size()) << output;
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+#endif
+}

@@ -1,0 +1,113 @@
+// The boot preloader's manifest in the bundle, read by the game's own preloader: every name in
+// it is a bundle file, nothing in it is warned about, and sounds that overlap themselves get voices.
+#include "engine/core/Platform.h"
+#include "game/flow/Preloader.h"
+#include "support/RegistryFixture.h"
+#include "table/BundleTable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class ManifestTest : public WeftTest::RegistryTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistryTest::SetUp();
+        ::testing::internal::CaptureStderr();
+        m_preloader.reset(new Gravelkeep::Preloader("Default.png"));
+        m_preloader->loadManifest(Weft::Platform::getResourcePath("manifest_preloader.xml"));
+        m_printed = ::testing::internal::GetCapturedStderr();
+    }
+    void TearDown() override
+    {
+        m_preloader.reset();
+        RegistryTest::TearDown();
+    }
+
+    std::unique_ptr<Gravelkeep::Preloader> m_preloader;
+    std::string m_printed;
+};
+
+TEST_F(ManifestTest, ReadsWithoutAnyMessage)
+{
+    EXPECT_EQ(m_printed, "");
+    EXPECT_FALSE(m_preloader->getTextureNames().empty());
+    EXPECT_FALSE(m_preloader->getSoundRequests().empty());
+}
+
+TEST_F(ManifestTest, EveryTextureIsABundlePicture)
+{
+    std::set<std::string> seen;
+    for (const std::string& name : m_preloader->getTextureNames())
+    {
+        const Bake::BundleFile* file = Bake::findBundleFile(name);
+        ASSERT_NE(file, nullptr) << name;
+        EXPECT_TRUE(file->kind == Bake::FileKind::Png || file->kind == Bake::FileKind::Jpeg) << name;
+        EXPECT_FALSE(Weft::Platform::getResourcePath(name).empty()) << name;
+        EXPECT_TRUE(seen.insert(name).second) << name << " listed twice";
+    }
+}
+
+TEST_F(ManifestTest, EverySoundIsABundleSoundWithItsVoices)
+{
+    std::set<std::string> seen;
+    for (const Gravelkeep::Preloader::SoundRequest& request : m_preloader->getSoundRequests())
+    {
+        const Bake::BundleFile* file = Bake::findBundleFile(request.name + ".caf");
+        ASSERT_NE(file, nullptr) << request.name;
+        EXPECT_EQ(file->kind, Bake::FileKind::Caf) << request.name;
+        EXPECT_FALSE(Weft::Platform::getBundleResourcePath(request.name.c_str(), "caf").empty())
+            << request.name;
+        EXPECT_GE(request.capacity, 1u) << request.name;
+        EXPECT_LT(request.capacity, Gravelkeep::Preloader::s_capacityWarningThreshold) << request.name;
+        EXPECT_TRUE(seen.insert(request.name).second) << request.name << " listed twice";
+    }
+    EXPECT_EQ(m_preloader->getSoundRequests().front().name, "music_mainMenu");
+}
+
+TEST_F(ManifestTest, ListsTheMenusArtAndEverySoundButLeavesTheHUDsArtForLater)
+{
+    const std::vector<std::string>& textures = m_preloader->getTextureNames();
+    const auto listed = [&textures](const std::string& name) {
+        return std::find(textures.begin(), textures.end(), name) != textures.end();
+    };
+    for (const char* menu : {"Kuenst480BT@24.png", "mainMenu_bg.jpg", "popup_bg.png", "btn_normal.png",
+                             "textYes_up.png", "ContinentScreen.jpg", "ranks_bg.png", "rankimage5.png"})
+        EXPECT_TRUE(listed(menu)) << menu;
+    // Loaded on demand (the HUDs of play and edit, the credits, the letters): still in the bundle.
+    for (const char* hud :
+         {"hudGame.png", "VictoryScreen_full.png", "rightPanelBackground.png", "editor_guide.png",
+          "mapButton_up.png", "MessageConfirmMainMenuGame.png", "credits.png", "endScreenBackground.jpg"})
+    {
+        EXPECT_FALSE(listed(hud)) << hud;
+        EXPECT_FALSE(Weft::Platform::getResourcePath(hud).empty()) << hud;
+    }
+    // The world's art comes with the first castle.
+    for (const Bake::BundleFile& file : Bake::bundleGroup("world"))
+        EXPECT_FALSE(listed(file.name)) << file.name;
+
+    std::set<std::string> sounds;
+    for (const Gravelkeep::Preloader::SoundRequest& request : m_preloader->getSoundRequests())
+        sounds.insert(request.name);
+    EXPECT_EQ(sounds.count("Fire_Torch_Loop1"), 0u); // the fire makes its own pool of 16
+    EXPECT_EQ(sounds.size() + 1, Bake::bundleGroup("sounds").size());
+    const auto capacity = [this](const std::string& name) -> size_t {
+        for (const Gravelkeep::Preloader::SoundRequest& request : m_preloader->getSoundRequests())
+            if (request.name == name)
+                return request.capacity;
+        return 0;
+    };
+    EXPECT_EQ(capacity("impact_stone1"), 4u);
+    EXPECT_EQ(capacity("bomb1"), 3u);
+    EXPECT_EQ(capacity("BattleHorn"), 1u);
+}
+
+} // namespace
