@@ -114,6 +114,9 @@ const bool s_rows =
                      "BM_StageTeardown/1000", BenchTable::M_TimePerItem, 1.5, "at most 1.5 × (linear)"}) &&
     BenchTable::add({"destroying a stage of 10,000 sprites, against a plain array", "BM_StageTeardown/10000",
                      "BM_ReferencePlainArrayTeardown/10000", BenchTable::M_TimePerItem, 0.0, "(for information)"}) &&
+    BenchTable::add({"the plain array itself, 10,000 against 1000, per object", "BM_ReferencePlainArrayTeardown/10000",
+                     "BM_ReferencePlainArrayTeardown/1000", BenchTable::M_TimePerItem, 0.0,
+                     "(for information: the memory hierarchy's share)"}) &&
     BenchTable::add({"10,000 \"reuse existing\" creations, per object, against 1000", "BM_LoadReuseExisting/10000",
                      "BM_LoadReuseExisting/1000", BenchTable::M_TimePerItem, 1.5, "at most 1.5 × (linear)"});
 
