@@ -202,7 +202,9 @@ const std::vector<AreaRow>& areas()
 const std::vector<CastleRow>& castles()
 {
     static const std::vector<CastleRow> rows = {
-#include "tools/campaign/Castles.inc"
+#include "tools/campaign/CastlesArcturia.inc"
+#include "tools/campaign/CastlesSkullIsland.inc"
+#include "tools/campaign/CastlesOrvelIsles.inc"
     };
     return rows;
 }

@@ -12,6 +12,9 @@
 #include "game/world/World.h"
 
 #include <algorithm>
+#include <cmath>
+#include <climits>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,14 +63,19 @@ public:
     double seconds() const { return m_frames / kFramesPerSecond; }
     int alive() { return pieces().getAliveCharacterCount(nullptr); }
 
-    // Loads the type, swings and releases after the given frames; returns the first projectile.
-    Gravelkeep::Stone* fire(const Shot& shot)
+    // Loads the type and starts the swing.
+    void swing(int stoneType)
     {
         trebuchet().reset();
-        trebuchet().selectStoneType(shot.stoneType);
+        trebuchet().selectStoneType(stoneType);
         for (int i = 0; i < kLoadFrames; ++i)
             frame();
         trebuchet().startSwing();
+    }
+    // Swings and releases after the given frames; returns the first projectile.
+    Gravelkeep::Stone* fire(const Shot& shot)
+    {
+        swing(shot.stoneType);
         for (int i = 0; i < shot.releaseFrame; ++i)
             frame();
         return trebuchet().release(false);
@@ -138,32 +146,122 @@ std::vector<int> usefulFrames(int stoneType, const Target& target, const CheckOp
     return frames;
 }
 
-// Characters still alive after the shot and the settling time, from a forked copy; -1 when the
-// copy failed.
-int tryShot(HeadlessCastle& castle, const Shot& shot, const CheckOptions& options)
+// How a line of the search chooses among shots that kill as many characters: the first candidate
+// tried, or the one that breaks the castle most (more pieces gone, then the rest moved further).
+// Neither is always right: a shot that kills nobody may open the castle or bury the characters.
+enum class TieRule
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0)
+    FirstTried,
+    MostDamage,
+};
+
+// What a shot left.
+struct Outcome
+{
+    int alive = -1; // -1: the trial failed
+    int pieces = 0;
+    double moved = 0; // summed distance of the remaining pieces from where they stood
+
+    bool betterThan(const Outcome& other, TieRule rule) const
     {
-        close(pipeEnds[0]);
-        castle.fire(shot);
-        for (int i = 0; i < options.settleFrames && castle.alive() > 0; ++i)
-            castle.frame();
-        const int alive = castle.alive();
-        const ssize_t written = write(pipeEnds[1], &alive, sizeof alive);
-        _exit(written == sizeof alive ? 0 : 1);
+        if (alive != other.alive)
+            return alive < other.alive;
+        if (rule == TieRule::FirstTried)
+            return false;
+        if (pieces != other.pieces)
+            return pieces < other.pieces;
+        return moved > other.moved + 1e-3;
     }
-    close(pipeEnds[1]);
-    int alive = -1;
-    if (child < 0 || read(pipeEnds[0], &alive, sizeof alive) != sizeof alive)
-        alive = -1;
-    close(pipeEnds[0]);
-    if (child > 0)
-        waitpid(child, nullptr, 0);
-    return alive;
+};
+
+typedef std::map<const Gravelkeep::Piece*, Weft::Vector2f> Positions;
+
+Positions positionsOf(Gravelkeep::PieceSet& pieces)
+{
+    Positions positions;
+    for (int i = 0; i < pieces.getPieceCount(); ++i)
+        if (Gravelkeep::Piece* piece = pieces.getPiece(i, nullptr))
+            positions[piece] = Gravelkeep::Physics::getPosition(piece->getBody());
+    return positions;
+}
+
+// After a release: the settling time (or until no character is left), then what it left.
+Outcome settleAfterRelease(HeadlessCastle& castle, const Positions& before, const CheckOptions& options)
+{
+    for (int i = 0; i < options.settleFrames && castle.alive() > 0; ++i)
+        castle.frame();
+    Gravelkeep::PieceSet& pieces = castle.pieces();
+    Outcome outcome;
+    outcome.alive = castle.alive();
+    outcome.pieces = pieces.getPieceCount();
+    for (int i = 0; i < pieces.getPieceCount(); ++i)
+    {
+        Gravelkeep::Piece* piece = pieces.getPiece(i, nullptr);
+        const auto start = piece ? before.find(piece) : before.end();
+        if (start == before.end())
+            continue;
+        const Weft::Vector2f d = Gravelkeep::Physics::getPosition(piece->getBody()) - start->second;
+        outcome.moved += std::sqrt(double(d.x) * d.x + double(d.y) * d.y);
+    }
+    return outcome;
+}
+
+Outcome settle(HeadlessCastle& castle, const Shot& shot, const CheckOptions& options)
+{
+    const Positions before = positionsOf(castle.pieces());
+    castle.fire(shot);
+    return settleAfterRelease(castle, before, options);
+}
+
+// The outcomes of one type released at each of frames (ascending), from forked copies; alive -1
+// where a copy failed. One copy loads and swings once and forks a thrower at each release frame:
+// the same states as separate throws, without repeating the load and the swing.
+std::vector<Outcome> tryReleases(HeadlessCastle& castle, int stoneType, const std::vector<int>& frames,
+                                 const CheckOptions& options)
+{
+    struct Record
+    {
+        size_t index;
+        Outcome outcome;
+    };
+    static_assert(sizeof(Record) <= PIPE_BUF, "one write per record stays whole");
+    std::vector<Outcome> outcomes(frames.size());
+    int ends[2];
+    if (frames.empty() || pipe(ends) != 0)
+        return outcomes;
+    const pid_t swinger = fork();
+    if (swinger == 0)
+    {
+        close(ends[0]);
+        const Positions before = positionsOf(castle.pieces());
+        castle.swing(stoneType);
+        int at = 0;
+        for (size_t k = 0; k < frames.size(); ++k)
+        {
+            for (; at < frames[k]; ++at)
+                castle.frame();
+            const pid_t thrower = fork();
+            if (thrower == 0)
+            {
+                castle.trebuchet().release(false);
+                const Record record{k, settleAfterRelease(castle, before, options)};
+                const ssize_t written = write(ends[1], &record, sizeof record);
+                _exit(written == sizeof record ? 0 : 1);
+            }
+            if (thrower > 0)
+                waitpid(thrower, nullptr, 0);
+        }
+        _exit(0);
+    }
+    close(ends[1]);
+    Record record;
+    while (swinger > 0 && read(ends[0], &record, sizeof record) == sizeof record)
+        if (record.index < outcomes.size())
+            outcomes[record.index] = record.outcome;
+    close(ends[0]);
+    if (swinger > 0)
+        waitpid(swinger, nullptr, 0);
+    return outcomes;
 }
 
 } // namespace
@@ -172,7 +270,7 @@ std::vector<int> searchableStoneTypes(const std::vector<int>& available)
 {
     std::vector<int> out;
     for (int type : available)
-        if (type >= Gravelkeep::STONE_SMALL && type <= Gravelkeep::STONE_LARGE_CLUSTER &&
+        if (type >= Gravelkeep::STONE_SMALL && type < Gravelkeep::STONE_NONE &&
             std::find(out.begin(), out.end(), type) == out.end())
             out.push_back(type);
     return out;
@@ -196,47 +294,88 @@ StabilityReport checkStability(const std::string& levelText, const CheckOptions&
     return report;
 }
 
-SearchReport searchWin(const std::string& levelText, const std::vector<int>& stoneTypes,
-                       const CheckOptions& options)
+namespace
+{
+
+// The release frames to try for one type.
+struct Candidates
+{
+    int stoneType;
+    std::vector<int> frames;
+};
+
+// One greedy line: from the castle as the previous shots left it, the best candidate by the rule
+// (candidates in order, the first that leaves no character ends the comparison). blankShot: a
+// shot of the line killed nobody, so the tie rule chose it.
+SearchReport searchLine(const std::string& levelText, const std::vector<Candidates>& candidates,
+                        const CheckOptions& options, TieRule rule, bool& blankShot)
 {
     SearchReport report;
-    const Target target = targetOf(levelText);
-    std::vector<Shot> candidates;
-    for (int type : stoneTypes)
-        for (int frame : usefulFrames(type, target, options))
-            candidates.push_back({type, frame});
     HeadlessCastle castle(levelText);
     report.charactersLeft = castle.alive();
+    blankShot = false;
     double firstRelease = -1;
     for (int n = 0; n < options.maxShots && report.charactersLeft > 0; ++n)
     {
         Shot best;
-        int bestAlive = report.charactersLeft + 1;
-        for (const Shot& shot : candidates)
+        Outcome bestOutcome;
+        for (const Candidates& type : candidates)
         {
-            const int alive = tryShot(castle, shot, options);
-            if (alive >= 0 && alive < bestAlive)
-            {
-                best = shot;
-                bestAlive = alive;
-            }
-            if (bestAlive == 0)
+            const std::vector<Outcome> outcomes = tryReleases(castle, type.stoneType, type.frames, options);
+            for (size_t k = 0; k < outcomes.size() && bestOutcome.alive != 0; ++k)
+                if (outcomes[k].alive >= 0 &&
+                    (bestOutcome.alive < 0 || outcomes[k].betterThan(bestOutcome, rule)))
+                {
+                    best = {type.stoneType, type.frames[k]};
+                    bestOutcome = outcomes[k];
+                }
+            if (bestOutcome.alive == 0)
                 break;
         }
-        if (bestAlive > report.charactersLeft)
+        if (bestOutcome.alive < 0)
             break; // no candidate could be tried
+        blankShot = blankShot || bestOutcome.alive == report.charactersLeft;
         // The same shot in this process: the same world, the same result.
-        castle.fire(best);
         if (firstRelease < 0)
-            firstRelease = castle.seconds();
+            firstRelease = castle.seconds() + (kLoadFrames + best.releaseFrame) / kFramesPerSecond;
+        settle(castle, best, options);
         report.shots.push_back(best);
-        for (int i = 0; i < options.settleFrames && castle.alive() > 0; ++i)
-            castle.frame();
         report.charactersLeft = castle.alive();
         report.collapseSeconds = castle.seconds() - firstRelease;
     }
     report.won = report.charactersLeft == 0;
     return report;
+}
+
+bool betterLine(const SearchReport& a, const SearchReport& b)
+{
+    if (a.won != b.won)
+        return a.won;
+    if (a.won)
+        return a.shots.size() < b.shots.size();
+    return a.charactersLeft < b.charactersLeft;
+}
+
+} // namespace
+
+SearchReport searchWin(const std::string& levelText, const std::vector<int>& stoneTypes,
+                       const CheckOptions& options)
+{
+    const Target target = targetOf(levelText);
+    std::vector<Candidates> candidates;
+    for (int type : stoneTypes)
+        candidates.push_back({type, usefulFrames(type, target, options)});
+    bool blankShot = false;
+    const SearchReport first = searchLine(levelText, candidates, options, TieRule::FirstTried, blankShot);
+    // The second line differs only where a shot killed nobody.
+    if (first.won && !blankShot)
+        return first;
+    // It counts only when shorter, so it stops where it would no longer be.
+    CheckOptions shorter = options;
+    if (first.won)
+        shorter.maxShots = int(first.shots.size()) - 1;
+    const SearchReport damage = searchLine(levelText, candidates, shorter, TieRule::MostDamage, blankShot);
+    return betterLine(damage, first) ? damage : first;
 }
 
 } // namespace Campaign

@@ -5,7 +5,8 @@
 //
 // The search is greedy: from the castle as the previous shots left it, every candidate shot
 // (stone type and release frame) is tried in a forked copy of the process, and the one that
-// kills the most characters is kept. Copies make a trial cost one shot, not a replay of all the
+// kills the most characters is kept. Ties go to the first candidate in one line of shots and to
+// the shot that breaks the castle most in a second line; the shorter line wins. Copies make a trial cost one shot, not a replay of all the
 // shots before it, and leave the parent's world untouched.
 #include <string>
 #include <vector>
@@ -43,7 +44,9 @@ struct CheckOptions
     int maxReleaseFrame = 72; // (the play mode releases by itself after 2.4 s)
 };
 
-// The plain stones of a type list: the kinds the world throws now (clusters included).
+// The types of a list the search tries, each once: every kind of ammunition the trebuchet loads
+// (stones, clusters, bombs, vials, the crow egg and the moonstone); STONE_NONE and unknown
+// values are left out.
 std::vector<int> searchableStoneTypes(const std::vector<int>& available);
 
 StabilityReport checkStability(const std::string& levelText, const CheckOptions& options);

@@ -30,8 +30,11 @@ namespace
 
 using namespace Campaign;
 
-const char* const kTypeNames[] = {"small stone",    "small cluster", "medium stone",
-                                  "medium cluster", "large stone",   "large cluster"};
+const char* const kTypeNames[] = {"small stone",  "small cluster", "medium stone",   "medium cluster",
+                                  "large stone",  "large cluster", "bomb",           "bomb cluster",
+                                  "vortex potion", "fire vial",    "big bomb",       "acid vial",
+                                  "crow egg",     "moonstone"};
+static_assert(sizeof kTypeNames / sizeof kTypeNames[0] == Gravelkeep::STONE_NONE, "a name per type");
 
 const AreaRow* areaOf(const CastleRow& castle)
 {
@@ -98,8 +101,7 @@ Result checkCastle(const CastleRow& castle)
         result.shots = int(search.shots.size());
     }
     else if (types.empty())
-        std::snprintf(buffer, sizeof buffer,
-                      "; NOT SEARCHED (the area offers no stone the world throws yet)");
+        std::snprintf(buffer, sizeof buffer, "; NOT SEARCHED (the area offers no ammunition)");
     else
         std::snprintf(buffer, sizeof buffer, "; NOT WON (%d alive after %zu shots)", search.charactersLeft,
                       search.shots.size());
