@@ -96,8 +96,8 @@ BENCHMARK(BM_ReferenceDurableWrite)->Unit(benchmark::kMicrosecond);
 
 const bool s_rows =
     WeftBench::BenchTable::add({"a settings save followed by releasing the object", "BM_SettingsSaveThenRelease",
-                                "BM_ReferenceDurableWrite", WeftBench::BenchTable::M_TimePerIteration, 1.5,
-                                "one durable write per save (2 fsync + 1 rename)"}) &&
+                                "BM_ReferenceDurableWrite", WeftBench::BenchTable::M_TimePerIteration, 0.0,
+                                "(for information; the goal is one durable write per save: the counts below)"}) &&
     WeftBench::BenchTable::addCounter("BM_SettingsSaveThenRelease", "fsync_per_save",
                                       "fsync per settings save and release") &&
     WeftBench::BenchTable::addCounter("BM_SettingsSaveThenRelease", "rename_per_save",

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,45 @@ void BM_ReferencePlainArrayTeardown(benchmark::State& state)
 }
 BENCHMARK(BM_ReferencePlainArrayTeardown)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The heap blocks of one sprite, in the order a sprite allocates them and of about their sizes
+// (the sprite, its two touch callbacks and their names, its drawing and the drawing's name...),
+// freed one by one, newest first, with no registry: what the machine's caches and the
+// allocator make of the same memory.
+struct SpriteShapedNode
+{
+    static constexpr size_t s_blockSizes[] = {344, 152, 32, 152, 32, 144, 40, 48, 48};
+    std::unique_ptr<char[]> blocks[sizeof(s_blockSizes) / sizeof(s_blockSizes[0])];
+};
+
+void BM_ReferenceSpriteShapedTeardown(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::vector<SpriteShapedNode> nodes(static_cast<size_t>(n));
+        for (SpriteShapedNode& node : nodes)
+            for (size_t b = 0; b < sizeof(SpriteShapedNode::s_blockSizes) / sizeof(size_t); ++b)
+            {
+                node.blocks[b].reset(new char[SpriteShapedNode::s_blockSizes[b]]);
+                // Written, as constructors write their objects.
+                std::memset(node.blocks[b].get(), int(b), SpriteShapedNode::s_blockSizes[b]);
+            }
+        state.ResumeTiming();
+        while (!nodes.empty())
+        {
+            for (std::unique_ptr<char[]>& block : nodes.back().blocks)
+            {
+                benchmark::DoNotOptimize(block[0]);
+                block.reset();
+            }
+            nodes.pop_back();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ReferenceSpriteShapedTeardown)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // N objects with distinct names, each created by class name with "reuse existing" on, while the
 // ones before it are still alive: every creation first looks for an existing object.
 void BM_LoadReuseExisting(benchmark::State& state)
@@ -114,6 +154,12 @@ const bool s_rows =
                      "BM_StageTeardown/1000", BenchTable::M_TimePerItem, 1.5, "at most 1.5 × (linear)"}) &&
     BenchTable::add({"destroying a stage of 10,000 sprites, against a plain array", "BM_StageTeardown/10000",
                      "BM_ReferencePlainArrayTeardown/10000", BenchTable::M_TimePerItem, 0.0, "(for information)"}) &&
+    BenchTable::add({"the plain array itself, 10,000 against 1000, per object", "BM_ReferencePlainArrayTeardown/10000",
+                     "BM_ReferencePlainArrayTeardown/1000", BenchTable::M_TimePerItem, 0.0,
+                     "(for information: the memory hierarchy's share)"}) &&
+    BenchTable::add({"sprite-shaped heap blocks without a registry, 10,000 against 1000, per sprite",
+                     "BM_ReferenceSpriteShapedTeardown/10000", "BM_ReferenceSpriteShapedTeardown/1000",
+                     BenchTable::M_TimePerItem, 0.0, "(for information: the caches' and the allocator's share)"}) &&
     BenchTable::add({"10,000 \"reuse existing\" creations, per object, against 1000", "BM_LoadReuseExisting/10000",
                      "BM_LoadReuseExisting/1000", BenchTable::M_TimePerItem, 1.5, "at most 1.5 × (linear)"});
 

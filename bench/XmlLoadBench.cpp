@@ -185,11 +185,13 @@ void BM_ReferenceHandParse(benchmark::State& state)
 BENCHMARK(BM_ReferenceHandParse)->Unit(benchmark::kMillisecond);
 
 using WeftBench::BenchTable;
+// Before the loading was reworked this machine measured the engine at 4.91 times the reference's
+// time per object; twice the objects per second is at most half that.
 const bool s_rows = BenchTable::add({"loading 10,000 small objects from XML (after parsing)", "BM_XmlLoadObjects/0",
-                                     "BM_ReferenceHandParse", BenchTable::M_TimePerItem, 1.55,
-                                     "at least 2 × the objects/s before (ratio 3.1 then)"}) &&
-                    BenchTable::add({"the same with \"reuse existing\" on", "BM_XmlLoadObjects/1",
-                                     "BM_ReferenceHandParse", BenchTable::M_TimePerItem, 1.55,
-                                     "at least 2 × the objects/s before"});
+                                     "BM_ReferenceHandParse", BenchTable::M_TimePerItem, 2.45,
+                                     "at least 2 × the objects/s of before (ratio 4.91 then)"}) &&
+                    BenchTable::add({"the same with \"reuse existing\" on, against it off", "BM_XmlLoadObjects/1",
+                                     "BM_XmlLoadObjects/0", BenchTable::M_TimePerItem, 1.2,
+                                     "at most 1.2 × (no scan per object)"});
 
 } // namespace

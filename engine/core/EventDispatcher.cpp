@@ -4,9 +4,48 @@
 #include "engine/core/SameText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Weft
 {
+
+namespace
+{
+
+// Texts of up to 7 bytes are held exactly in their key (bytes and length); a longer text's key
+// mixes its length and its first and last 8 bytes, with the top bit set so that it is never a
+// short text's key, and an equal key is confirmed on the text.
+inline uint64_t typeKey(const std::string& type)
+{
+    const size_t n = type.size();
+    const unsigned char* const text = reinterpret_cast<const unsigned char*>(type.data());
+    // Byte by byte, which compilers turn into one load.
+    const auto load32 = [](const unsigned char* at) {
+        return uint64_t(at[0]) | (uint64_t(at[1]) << 8) | (uint64_t(at[2]) << 16) | (uint64_t(at[3]) << 24);
+    };
+    if (n >= 8)
+    {
+        uint64_t first;
+        uint64_t last;
+        std::memcpy(&first, text, 8);
+        std::memcpy(&last, text + n - 8, 8);
+        return (first ^ (last * 0x9e3779b97f4a7c15ull) ^ (uint64_t(n) * 0xff51afd7ed558ccdull)) | (uint64_t(1) << 63);
+    }
+    // Byte i of the text in byte i of the key: the two overlapping words agree where they overlap.
+    uint64_t bytes = 0;
+    if (n >= 4)
+        bytes = load32(text) | (load32(text + n - 4) << (8 * (n - 4)));
+    else if (n > 0)
+        bytes = uint64_t(text[0]) | (uint64_t(text[n / 2]) << (8 * (n / 2))) | (uint64_t(text[n - 1]) << (8 * (n - 1)));
+    return bytes | (uint64_t(n) << 56);
+}
+
+inline bool isExactKey(uint64_t key)
+{
+    return (key >> 63) == 0;
+}
+
+} // namespace
 
 const std::string Event::Tapped = "Tapped";
 const std::string Event::Scheduled = "Scheduled";
@@ -78,11 +117,11 @@ void EventDispatcher::addEventListener(const std::string& type, CallbackFunction
     if (retain)
     {
         callback->setRetainTarget(true);
-        writableLists().retained.push_back(RetainedEntry{type, callback});
+        writableLists().retained.push_back(RetainedEntry{type, typeKey(type), callback});
     }
     else
     {
-        writableLists().weak.push_back(WeakEntry{type, callback});
+        writableLists().weak.push_back(WeakEntry{type, typeKey(type), callback});
     }
 }
 
@@ -183,19 +222,22 @@ void EventDispatcher::purgeDeadListeners()
                list.end());
 }
 
+inline void EventDispatcher::call(CallbackFunctionAbstract& callback, Event& event, HeldTarget& held)
+{
+    if (!callback.m_pCall)
+    {
+        held.let();
+        callback.invoke(event);
+        return;
+    }
+    held.hold(callback.m_pCallTarget);
+    callback.m_pCall(callback, event);
+}
+
 void EventDispatcher::dispatchEvent(Event& event)
 {
-    if (!m_pLists)
-        return;
-    for (const WeakEntry& entry : m_pLists->weak)
-    {
-        if (!entry.callback)
-        {
-            purgeDeadListeners();
-            break;
-        }
-    }
-    if (m_pLists->weak.empty() && m_pLists->retained.empty())
+    ListenerLists* const lists = m_pLists;
+    if (!lists || (lists->weak.empty() && lists->retained.empty()))
         return;
 
     // A handler may drop the last reference to this dispatcher: hold it (when anything holds it at all).
@@ -204,35 +246,57 @@ void EventDispatcher::dispatchEvent(Event& event)
     // The lists as they stand now, whatever the handlers add or remove meanwhile: weak entries
     // whose callback dies during the dispatch read null and are skipped, removed retained
     // entries stay held by this version until it is released.
-    ListenerLists* lists = m_pLists;
     ++lists->holders;
     ++m_dispatchDepth;
     struct Hold
     {
         EventDispatcher* dispatcher;
         ListenerLists* lists;
+        // The object of the last handler called, kept alive across the calls that follow
+        // while they are to the same object.
+        HeldTarget target;
+        bool sawDeadListener;
         ~Hold()
         {
+            target.let();
             releaseLists(lists);
-            if (--dispatcher->m_dispatchDepth == 0 && !dispatcher->m_stopRetainingAfterDispatch.empty())
+            if (--dispatcher->m_dispatchDepth != 0)
+                return;
+            if (!dispatcher->m_stopRetainingAfterDispatch.empty())
                 dispatcher->stopRetainingAfterDispatch();
+            // Purged once no dispatch holds the lists, so in place without a copy.
+            if (sawDeadListener)
+                dispatcher->purgeDeadListeners();
         }
-    } hold{this, lists};
+    } hold{this, lists, HeldTarget(), false};
 
     const std::string& type = event.m_type;
+    const uint64_t key = typeKey(type);
+    const bool exact = isExactKey(key);
     for (const WeakEntry& entry : lists->weak)
     {
-        if (!sameText(entry.type, type))
-            continue;
-        CallbackFunctionAbstract* callback = entry.callback.get();
+        CallbackFunctionAbstract* const callback = entry.callback.get();
         if (!callback)
+        {
+            hold.sawDeadListener = true;
             continue;
-        const SmartPtr<CallbackFunctionAbstract> keepCallback(callback->getReferenceCount() > 0 ? callback : nullptr);
-        callback->invoke(event);
+        }
+        if (entry.key != key || !(exact || sameText(entry.type, type)))
+            continue;
+        {
+            const SmartPtr<CallbackFunctionAbstract> keepCallback(callback->getReferenceCount() > 0 ? callback : nullptr);
+            call(*callback, event, hold.target);
+        }
+        hold.target.letIfOnlyHolder();
     }
+    // Held by this version of the lists for the whole dispatch.
     for (const RetainedEntry& entry : lists->retained)
-        if (sameText(entry.type, type))
-            entry.callback->invoke(event);
+    {
+        if (entry.key != key || !(exact || sameText(entry.type, type)))
+            continue;
+        call(*entry.callback, event, hold.target);
+        hold.target.letIfOnlyHolder();
+    }
 }
 
 void EventDispatcher::clearRetainedListeners()

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Weft
@@ -25,6 +26,17 @@ public:
         ~CallbackFunctionAbstract() override;
         virtual void invoke(Event& event) = 0;
         virtual void setRetainTarget(bool retain) = 0;
+
+    protected:
+        // Calls the handler as invoke does, leaving the target's lifetime to the caller.
+        typedef void (*Call)(CallbackFunctionAbstract& self, Event& event);
+
+        // Set by the class that binds the handler; without them a dispatch calls invoke.
+        Call m_pCall = nullptr;
+        Object* m_pCallTarget = nullptr;
+
+    private:
+        friend class EventDispatcher;
     };
 
     template <class C, class E = Event>
@@ -37,21 +49,37 @@ public:
         CallbackFunction(const std::string& name, C* target, Method method)
             : CallbackFunctionAbstract(name), m_pTarget(target), m_method(method)
         {
+            if (m_pTarget && m_method)
+            {
+                m_pCall = &CallbackFunction::call;
+                m_pCallTarget = m_pTarget;
+            }
         }
 
         void invoke(Event& event) override
         {
-            E* typed = dynamic_cast<E*>(&event);
-            if (!typed || !m_pTarget || !m_method)
+            if (!m_pTarget || !m_method)
                 return;
             // Keep the handler's object alive while it runs: handlers may drop its last reference.
             const SmartPtr<C> keepAlive(m_pTarget->getReferenceCount() > 0 ? m_pTarget : nullptr);
-            (m_pTarget->*m_method)(*typed);
+            call(*this, event);
         }
 
         void setRetainTarget(bool retain) override { m_pRetainedTarget = retain ? m_pTarget : nullptr; }
 
     private:
+        static void call(CallbackFunctionAbstract& self, Event& event)
+        {
+            CallbackFunction& bound = static_cast<CallbackFunction&>(self);
+            E* typed;
+            // The event's own class is the common case and needs no search of the hierarchy.
+            if (std::is_same<E, Event>::value || typeid(event) == typeid(E))
+                typed = static_cast<E*>(&event);
+            else if (!(typed = dynamic_cast<E*>(&event)))
+                return;
+            (bound.m_pTarget->*bound.m_method)(*typed);
+        }
+
         C* m_pTarget;
         SmartPtr<C> m_pRetainedTarget;
         Method m_method;
@@ -75,11 +103,13 @@ private:
     struct WeakEntry
     {
         std::string type;
+        uint64_t key; // of the type text, compared first
         Weft::WeakPtr<CallbackFunctionAbstract> callback;
     };
     struct RetainedEntry
     {
         std::string type;
+        uint64_t key; // of the type text, compared first
         SmartPtr<CallbackFunctionAbstract> callback;
     };
     // One version of both listener lists, shared by the dispatcher and every dispatch that
@@ -92,6 +122,48 @@ private:
         std::vector<WeakEntry> weak;
         std::vector<RetainedEntry> retained;
     };
+
+    // Keeps the object of a handler alive while it runs, and across the handlers after it that
+    // belong to the same object: retained once for a run of them, and let go after a call that
+    // left it with no other holder, as a reference of the call's own would have been.
+    class HeldTarget
+    {
+    public:
+        HeldTarget() = default;
+        HeldTarget(const HeldTarget&) = delete;
+        HeldTarget& operator=(const HeldTarget&) = delete;
+        ~HeldTarget() { let(); }
+
+        void hold(Object* target)
+        {
+            if (target == m_pTarget)
+                return;
+            let();
+            if (target->getReferenceCount() > 0)
+            {
+                target->retain();
+                m_pTarget = target;
+            }
+        }
+        void letIfOnlyHolder()
+        {
+            if (m_pTarget && m_pTarget->getReferenceCount() == 1)
+                let();
+        }
+        void let()
+        {
+            Object* const target = m_pTarget;
+            m_pTarget = nullptr;
+            if (target)
+                target->release();
+        }
+
+    private:
+        Object* m_pTarget = nullptr;
+    };
+
+    // One handler call of a dispatch.
+    static void call(CallbackFunctionAbstract& callback, Event& event, HeldTarget& held);
 
     // The current version, made when there is none and copied first when a dispatch holds it.
     ListenerLists& writableLists();

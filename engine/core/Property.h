@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 class TiXmlElement;
@@ -216,9 +217,8 @@ public:
     explicit SimpleAccessorClassSpecific(Getter getter) : m_getter(getter) {}
     T getValue(Object* object) const override
     {
-        // An object whose own descriptor is C's is a C: no search through the class hierarchy.
-        C* typed = object && object->getClassInfo() == C::getClassInfoStatic() ? static_cast<C*>(object)
-                                                                              : dynamic_cast<C*>(object);
+        // An object of exactly class C needs no search through the class hierarchy.
+        C* typed = object && typeid(*object) == typeid(C) ? static_cast<C*>(object) : dynamic_cast<C*>(object);
         return typed ? (typed->*m_getter)() : T();
     }
 

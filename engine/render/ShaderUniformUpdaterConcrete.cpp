@@ -9,6 +9,8 @@
 #include "engine/core/Vector4.h"
 #include "engine/render/ShaderProgram.h"
 
+#include <typeinfo>
+
 namespace Weft
 {
 
@@ -73,10 +75,12 @@ template <class T> std::string ShaderUniformUpdaterConcrete<T>::factoryName()
 
 template <class T> bool ShaderUniformUpdaterConcrete<T>::findSource(Object* object) const
 {
-    const ClassInfo* info = object->getClassInfo();
-    if (m_pFound && info == m_pFoundInClass && m_isObjectMemberProperty == m_foundAsProperty &&
+    // One class of object always has one descriptor: the class is recognised by its type.
+    const std::type_info& type = typeid(*object);
+    if (m_pFound && m_pFoundForType && *m_pFoundForType == type && m_isObjectMemberProperty == m_foundAsProperty &&
         m_foundAtDeclarationCount == ClassInfo::getDeclarationCount() && sameText(m_objectMemberName, m_foundName))
         return true;
+    const ClassInfo* info = object->getClassInfo();
     // Only what was found is kept: a name that found nothing is looked up again next time.
     if (m_isObjectMemberProperty)
         m_pFound = dynamic_cast<const Property<T>*>(info->findProperty(m_objectMemberName));
@@ -84,7 +88,7 @@ template <class T> bool ShaderUniformUpdaterConcrete<T>::findSource(Object* obje
         m_pFound = dynamic_cast<const SimpleAccessor<T>*>(info->findAccessor(m_objectMemberName));
     if (!m_pFound)
         return false;
-    m_pFoundInClass = info;
+    m_pFoundForType = &type;
     m_foundAsProperty = m_isObjectMemberProperty;
     m_foundAtDeclarationCount = ClassInfo::getDeclarationCount();
     m_foundName = m_objectMemberName;

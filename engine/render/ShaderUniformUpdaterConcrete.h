@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 
 namespace Weft
 {
@@ -30,7 +31,7 @@ private:
 
     // The declaration or accessor found last, for the class, name and kind it was looked up by;
     // looked up again when any of them (or any class's declarations) changed.
-    mutable const ClassInfo* m_pFoundInClass = nullptr;
+    mutable const std::type_info* m_pFoundForType = nullptr;
     mutable std::string m_foundName;
     mutable bool m_foundAsProperty = false;
     mutable uint64_t m_foundAtDeclarationCount = 0;

@@ -43,6 +43,36 @@ public:
     int calls = 0;
 };
 
+class DoubleTapEvent : public TouchEvent
+{
+public:
+    using TouchEvent::TouchEvent;
+};
+
+// One object with two handlers, each callback owned by the object.
+class TwoHandlers : public Object
+{
+public:
+    explicit TwoHandlers(std::vector<std::string>* log) : Object("two", true), m_log(log)
+    {
+        first = new Callback<TwoHandlers>("onFirst", this, &TwoHandlers::onFirst);
+        second = new Callback<TwoHandlers>("onSecond", this, &TwoHandlers::onSecond);
+    }
+    ~TwoHandlers() override { m_log->push_back("two ended"); }
+    void onFirst(Event&)
+    {
+        m_log->push_back("first");
+        if (action)
+            action();
+    }
+    void onSecond(Event&) { m_log->push_back("second"); }
+
+    std::vector<std::string>* m_log;
+    Callback<TwoHandlers>::Ptr first;
+    Callback<TwoHandlers>::Ptr second;
+    std::function<void()> action;
+};
+
 class Events : public WeftTest::RegistryTest
 {
 protected:
@@ -285,6 +315,112 @@ TEST_F(Events, ALongListChangedByEveryHandlerKeepsItsSnapshot)
     EXPECT_EQ(expected, log);
     for (const char* type : {"Tapped"})
         dispatcher->removeEventListeners(type);
+}
+
+// Listeners are matched on the whole type text, byte for byte: texts of every length, texts
+// that share their first and last eight bytes, and texts differing only in case.
+TEST_F(Events, ListenersAreMatchedOnTheWholeTypeText)
+{
+    const struct
+    {
+        const char* listened;
+        const char* dispatched;
+        bool called;
+    } cases[] = {
+        {"", "", true},
+        {"", "a", false},
+        {"a", "a", true},
+        {"a", "b", false},
+        {"ab", "ba", false},
+        {"abc", "abd", false},
+        {"abc", "abc", true},
+        {"Tapped", "Tapped", true},
+        {"Tapped", "tapped", false},
+        {"Tapped", "Tappe", false},
+        {"Tappedx", "Tappedy", false},
+        {"TouchEnd", "TouchEnd", true},
+        {"TouchEnd", "TouchEne", false},
+        {"TouchBegin", "TouchBeg", false},
+        {"TouchBegin:A:TouchEnd", "TouchBegin:B:TouchEnd", false},
+        {"TouchBegin:A:TouchEnd", "TouchBegin:A:TouchEnd", true},
+        {"TouchBeginTouchEnd", "TouchBeginXTouchEnd", false},
+        {"a type text longer than thirty-two bytes, one", "a type text longer than thirty-two bytes, one", true},
+        {"a type text longer than thirty-two bytes, one", "a type text longer than thirty-two bytes, owe", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.listened) + " / " + c.dispatched);
+        Listener* l = make("l");
+        dispatcher->addEventListener(c.listened, l->callback);
+        dispatcher->addEventListener(c.listened, l->callback, true);
+        log.clear();
+        dispatch(c.dispatched);
+        EXPECT_EQ(c.called ? 2u : 0u, log.size());
+        dispatcher->removeEventListeners(c.listened);
+    }
+}
+
+// A handler that drops the last reference to its own object ends the object when it returns:
+// the object's next handler is not called, and the next object's handler sees it gone.
+TEST_F(Events, ObjectDroppedByItsHandlerEndsBeforeTheNextHandler)
+{
+    for (const bool retained : {false, true})
+    {
+        SCOPED_TRACE(retained ? "retained" : "weak");
+        log.clear();
+        TwoHandlers* two = new TwoHandlers(&log);
+        Object::Ptr own(two);
+        Object::WeakPtr watch(two);
+        two->action = [&] { own = nullptr; };
+        Listener* after = make("after");
+        after->action = [&](Event&) { EXPECT_FALSE(watch); };
+        dispatcher->addEventListener("Tapped", two->first);
+        dispatcher->addEventListener("Tapped", two->second);
+        dispatcher->addEventListener("Tapped", after->callback, retained);
+        dispatch("Tapped");
+        EXPECT_EQ((std::vector<std::string>{"first", "two ended", "after:Tapped"}), log);
+        EXPECT_FALSE(watch);
+        dispatcher->removeEventListeners("Tapped");
+    }
+}
+
+// Handlers of one object in a row, then another object's, then the first object's again: each
+// object lives through its handlers, whoever drops it, and ends once the last holder lets go.
+TEST_F(Events, ObjectsOfHandlersInARowLiveThroughTheirCalls)
+{
+    TwoHandlers* two = new TwoHandlers(&log);
+    Object::Ptr own(two);
+    Object::WeakPtr watch(two);
+    Listener* other = make("other");
+    Object::WeakPtr watchOther(other);
+    other->action = [&](Event&) {
+        own = nullptr; // only this dispatch holds the first object now
+        listeners.clear(); // and the handler's own object goes
+        EXPECT_TRUE(watch);
+    };
+    two->action = [&] { EXPECT_FALSE(watchOther); };
+    dispatcher->addEventListener("Tapped", two->second);
+    dispatcher->addEventListener("Tapped", other->callback);
+    dispatcher->addEventListener("Tapped", two->first, true);
+    dispatch("Tapped");
+    EXPECT_EQ((std::vector<std::string>{"second", "other:Tapped", "first"}), log);
+    EXPECT_TRUE(watch); // the retained callback holds it
+    dispatcher->removeEventListeners("Tapped");
+    EXPECT_FALSE(watch);
+}
+
+TEST_F(Events, ListenerOfAnEventClassGetsEventsDerivedFromIt)
+{
+    SmartPtr<TouchListener> t(new TouchListener());
+    Callback<TouchListener, TouchEvent>::Ptr callback(
+        new Callback<TouchListener, TouchEvent>("onTouch", t.get(), &TouchListener::onTouch));
+    dispatcher->addEventListener("TouchEnd", callback);
+    DoubleTapEvent doubleTap("TouchEnd");
+    dispatcher->dispatchEvent(doubleTap);
+    callback->invoke(doubleTap);
+    Event plain("TouchEnd");
+    callback->invoke(plain);
+    EXPECT_EQ(2, t->calls);
 }
 
 } // namespace
