@@ -5,17 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 
 TEST(CampaignCheck, EveryCastleStandsAndIsWonWithinItsLimitsThroughTheRealWorld)
 {
 #ifndef GRAVELKEEP_CAMPAIGN_CHECK
     GTEST_SKIP() << "the campaign checker is not built in this configuration";
 #else
-    FILE* pipe = popen("'" GRAVELKEEP_CAMPAIGN_CHECK "' 2>&1", "r");
+    // Every core: the castles are independent, and the check is the suite's longest test.
+    const std::string command = "'" GRAVELKEEP_CAMPAIGN_CHECK "' --jobs " +
+                                std::to_string(std::max(1u, std::thread::hardware_concurrency())) + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
     char buffer[4096];

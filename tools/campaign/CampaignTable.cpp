@@ -194,7 +194,9 @@ const std::vector<AreaRow>& areas()
          Land::Night,
          {260, 130},
          "STONE_POTION",
-         {"STONE_LARGE_CLUSTER", "STONE_BOMB_CLUSTER", "STONE_POTION", "STONE_BOMB_BIG", "STONE_MOONSTONE"}},
+         // No clusters and no big bomb: they break two groups at once. They are the reward of
+         // the finished continent (its earned lists).
+         {"STONE_LARGE", "STONE_BOMB", "STONE_POTION", "STONE_MOONSTONE"}},
     };
     return rows;
 }
