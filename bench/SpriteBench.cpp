@@ -76,8 +76,21 @@ __attribute__((noinline)) void timedFrame(Frame& frame)
     frame();
 }
 
-void countGLCalls(benchmark::State& state, uint64_t before, int n)
+// One untimed frame (it sets up what every later one finds in place), then the timed ones, each
+// finished outside the timing; GL calls are counted per sprite of n.
+template <class Frame>
+void runFrames(benchmark::State& state, Frame& frame, int n)
 {
+    frame();
+    glFinish();
+    const uint64_t before = WeftBench::CallCounter::glCalls();
+    for (auto _ : state)
+    {
+        timedFrame(frame);
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
     state.counters["gl_calls_per_sprite"] =
         double(WeftBench::CallCounter::glCalls() - before) / (double(state.iterations()) * n);
     state.SetItemsProcessed(state.iterations() * n);
@@ -119,17 +132,7 @@ void BM_SpriteSubmit(benchmark::State& state)
             renderer->ortho(-kSurface / 2.0f, kSurface / 2.0f, -kSurface / 2.0f, kSurface / 2.0f, -1, 1);
             renderer->renderDisplayList(stage);
         };
-        frame(); // the first frame sets up what every later one finds in place
-        glFinish();
-        const uint64_t before = WeftBench::CallCounter::glCalls();
-        for (auto _ : state)
-        {
-            timedFrame(frame);
-            state.PauseTiming();
-            glFinish();
-            state.ResumeTiming();
-        }
-        countGLCalls(state, before, n);
+        runFrames(state, frame, n);
         if (glGetError() != GL_NO_ERROR)
             state.SkipWithError("GL reported an error");
     }
@@ -263,17 +266,7 @@ void BM_ReferenceOneDrawPerQuad(benchmark::State& state)
             glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         }
     };
-    frame();
-    glFinish();
-    const uint64_t before = WeftBench::CallCounter::glCalls();
-    for (auto _ : state)
-    {
-        timedFrame(frame);
-        state.PauseTiming();
-        glFinish();
-        state.ResumeTiming();
-    }
-    countGLCalls(state, before, n);
+    runFrames(state, frame, n);
     glDeleteBuffers(1, &buffer);
 }
 BENCHMARK(BM_ReferenceOneDrawPerQuad)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
@@ -318,17 +311,7 @@ void BM_ReferenceOneBatchedDraw(benchmark::State& state)
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, vertices.data() + 2);
         glDrawArrays(GL_TRIANGLES, 0, 6 * n);
     };
-    frame();
-    glFinish();
-    const uint64_t before = WeftBench::CallCounter::glCalls();
-    for (auto _ : state)
-    {
-        timedFrame(frame);
-        state.PauseTiming();
-        glFinish();
-        state.ResumeTiming();
-    }
-    countGLCalls(state, before, n);
+    runFrames(state, frame, n);
 }
 BENCHMARK(BM_ReferenceOneBatchedDraw)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 

@@ -202,24 +202,26 @@ void HUDPanelMetaEditing::onLoadSelectionConfirmed(Weft::Event&)
 {
     const Ptr self = getReferenceCount() > 0 ? Ptr(this) : Ptr();
     // A Yes without a chosen slot (a popup left over from an earlier choice) loads nothing.
-    const int slot = m_pendingSlot;
-    m_pendingSlot = -1;
-    if (HUD* hud = getOwner())
-        hud->hidePopup();
-    closeGrid();
+    const int slot = takeConfirmedSlot();
     StageGVK* stage = StageGVK::getInstance();
     if (stage && slot >= 0)
         stage->editUserLevel(StageGVK::userLevelSlotKey(slot));
 }
 
-void HUDPanelMetaEditing::onSaveSelectionConfirmed(Weft::Event&)
+int HUDPanelMetaEditing::takeConfirmedSlot()
 {
-    const Ptr self = getReferenceCount() > 0 ? Ptr(this) : Ptr();
     const int slot = m_pendingSlot;
     m_pendingSlot = -1;
     if (HUD* hud = getOwner())
         hud->hidePopup();
     closeGrid();
+    return slot;
+}
+
+void HUDPanelMetaEditing::onSaveSelectionConfirmed(Weft::Event&)
+{
+    const Ptr self = getReferenceCount() > 0 ? Ptr(this) : Ptr();
+    const int slot = takeConfirmedSlot();
     StageGVK* stage = StageGVK::getInstance();
     if (stage && slot >= 0)
         stage->saveUserLevel(slot);

@@ -59,6 +59,8 @@ private:
     // the one "Selection" listener and the close button.
     void openGrid(const char* prompt, bool onlyUsedSlots, Weft::EventDispatcher::CallbackFunctionAbstract* onSelection);
     void closeGrid();
+    // The chosen slot (-1 when none), forgotten, with the popup and the grid put away.
+    int takeConfirmedSlot();
     void removeSelectionListeners();
 };
 

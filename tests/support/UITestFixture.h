@@ -3,13 +3,16 @@
 // bundle's images (read from the file headers; 64 by 64 for a name the bundle lacks), a plain
 // stage of the tablet's size at 30 frames per second for the clock and the stage listeners, and
 // touches synthesised at display objects through the stage's touch entry.
+#include "engine/core/EventDispatcher.h"
 #include "engine/display/DisplayObject.h"
+#include "engine/display/SimpleButton.h"
 #include "engine/display/Stage.h"
 #include "engine/render/Texture.h"
 #include "support/RecordingRenderer.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace WeftTest
 {
@@ -91,6 +94,18 @@ private:
     SizedTextureRenderer* m_pRenderer = nullptr;
     Weft::Stage::Ptr m_pStage;
     TouchDriver* m_pTouches = nullptr;
+};
+
+// The names of the buttons whose "Tapped" events reach callback, in order.
+class TappedButtons : public Weft::Object
+{
+public:
+    TappedButtons() : Weft::Object("taps", true) {}
+    void onTapped(Weft::SimpleButton::EventTapped& e) { buttons.push_back(e.m_pButton->getName()); }
+    std::vector<std::string> buttons;
+    Weft::Callback<TappedButtons, Weft::SimpleButton::EventTapped>::Ptr callback{
+        new Weft::Callback<TappedButtons, Weft::SimpleButton::EventTapped>("onTapped", this,
+                                                                           &TappedButtons::onTapped)};
 };
 
 } // namespace WeftTest

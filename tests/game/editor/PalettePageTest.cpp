@@ -15,15 +15,7 @@ using namespace Gravelkeep;
 namespace
 {
 
-class Taps : public Object
-{
-public:
-    Taps() : Object("taps", true) {}
-    void onTapped(SimpleButton::EventTapped& e) { buttons.push_back(e.m_pButton->getName()); }
-    std::vector<std::string> buttons;
-    Callback<Taps, SimpleButton::EventTapped>::Ptr callback{
-        new Callback<Taps, SimpleButton::EventTapped>("onTapped", this, &Taps::onTapped)};
-};
+using Taps = WeftTest::TappedButtons;
 
 class PalettePageTest : public WeftTest::UITest
 {
