@@ -52,12 +52,23 @@ void World::buildPhysics()
     Physics::setTag(m_pGroundBody, BODY_GROUND);
     Physics::setPosition(m_pGroundBody, Weft::Vector2f(2500.0f, 435.0f));
 
-    const Weft::Vector2f ground[4] = {
-        {-2500.0f, -10.0f}, {-2500.0f, 10.0f}, {2500.0f, 10.0f}, {2500.0f, -10.0f}};
+    // The box in the ground body's frame.
+    const Weft::Rectanglef box = getGroundRect();
+    const Weft::Vector2f origin(2500.0f, 435.0f);
+    const Weft::Vector2f ground[4] = {{box.minX - origin.x, box.minY - origin.y},
+                                      {box.minX - origin.x, box.maxY - origin.y},
+                                      {box.maxX - origin.x, box.maxY - origin.y},
+                                      {box.maxX - origin.x, box.minY - origin.y}};
     m_pGroundShape = Physics::newPolyShape(m_pGroundBody, ground, 4, Weft::Vector2f());
     Physics::setElasticity(m_pGroundShape, 0.0f);
     Physics::setFriction(m_pGroundShape, 5.0f);
     Physics::addShape(m_pSpace, m_pGroundShape);
+}
+
+Weft::Rectanglef World::getGroundRect() const
+{
+    const Weft::Rectanglef& killBounds = SpriteRigidBody::s_killBounds;
+    return Weft::Rectanglef(killBounds.minX, 425.0f, killBounds.maxX, 445.0f);
 }
 
 World::~World()

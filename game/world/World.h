@@ -75,7 +75,9 @@ public:
 
     int getSubstepCount() const { return kSubstepCount; }
     float getBuildSiteX() const { return 1500.0f; }
-    Weft::Rectanglef getGroundRect() const { return Weft::Rectanglef(0.0f, 425.0f, 5000.0f, 445.0f); }
+    // The ground spans the kill bounds' width: every throw comes to rest on the earth the camera
+    // shows, forwards or backwards.
+    Weft::Rectanglef getGroundRect() const;
     float getGroundY() const { return 425.0f; }
 
     // Level data string and backgrounds ------------------------------------------------------

@@ -1,20 +1,29 @@
 // campaign_check: every castle of the campaign table through the game's own world, headless.
-// One line per castle: whether it stands ten seconds without a shot, the shots the search needed
-// (and which), how long the castle took to fall, and its shot limits against the search's.
-// Exit status 0 when every castle stands, is won within its bronze limit and its gold limit is
-// one the search reached; 1 otherwise; 2 for a bad command line.
+// One line per castle: whether it stands ten seconds without a shot; its first-shot windows (the
+// release frames, of 72, whose first shot after the castle stood 3 s kills, the frames that win,
+// the widest run of killing frames; the best type's and every type's); the shots the search
+// needed (and which); how long the castle took to fall; with --people the noisy player's median
+// and 90th percentile; and its shot limits against these.
+// Exit status 0 when every castle stands, its first shot kills on enough frames (6; 10 in the
+// first area; the first two castles won on 12), it is won, its gold limit is one the search
+// reached and, with --people, silver and bronze are no lower than the noisy player's median and
+// 90th percentile; 1 otherwise; 2 for a bad command line.
 //
-//     campaign_check [--jobs N] [--limits] [name...]
+//     campaign_check [--jobs N] [--limits] [--windows] [--people [--seed N] [--trials N]] [name...]
 //
-// Names select castles whose name or area contains one of them. --limits prints, after the
-// report, the limits the search supports as table rows to copy (gold at the best found, silver
-// one above, or two for castles of more than 40 pieces, bronze two above silver).
+// Names select castles whose name or area contains one of them. --windows adds each castle's
+// table of characters left by release frame and type. --people runs the noisy player (40 trials
+// unless given, seed 1 unless given) and prints the medians by area and continent. --limits
+// prints, after the report, the limits to copy into the table: gold at the search's best; silver
+// one above it (two for castles of more than 40 pieces) and bronze two above silver, or with
+// --people silver at least the noisy player's median and bronze at least its 90th percentile.
 #include "tools/campaign/CampaignTable.h"
 #include "tools/campaign/CastleCheck.h"
 
 #include "game/world/StoneType.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,24 +63,78 @@ struct Limits
     int gold, silver, bronze;
 };
 
-Limits suggestedLimits(const CastleRow& castle, int shots)
+// Gold at the search's best; silver and bronze above it, and with the noisy player's figures no
+// lower than its median and its 90th percentile.
+Limits suggestedLimits(const CastleRow& castle, int shots, const PeopleReport* people)
 {
-    const int silver = shots + (pieceCount(castle) > 40 ? 2 : 1);
-    return {shots, silver, silver + 2};
+    if (!people)
+    {
+        const int silver = shots + (pieceCount(castle) > 40 ? 2 : 1);
+        return {shots, silver, silver + 2};
+    }
+    const int silver = std::max(shots + 1, int(std::ceil(people->median)));
+    return {shots, silver, std::max(silver + 1, people->percentile90)};
 }
+
+// What a first shot must offer a person: kills on this many of the 72 release frames, and wins
+// on this many for the campaign's first two castles.
+constexpr int kMinKillFrames = 6;
+constexpr int kMinKillFramesFirstArea = 10;
+constexpr int kMinWinFramesFirstCastles = 12;
+constexpr size_t kFirstCastles = 2;
+
+struct Mode
+{
+    bool people = false;  // the noisy player as well
+    bool windows = false; // the per-frame table of each castle
+    PeopleOptions peopleOptions;
+};
 
 struct Result
 {
     bool ok = false;
-    int shots = 0; // 0 when not won
+    int shots = 0;        // 0 when not won
+    double median = 0;    // the noisy player's, with --people
+    int percentile90 = 0;
+    int widestType = -1;  // the type with the widest first-shot window
     std::string line;
 };
 
-Result checkCastle(const CastleRow& castle)
+std::string windowTable(const WindowReport& windows, const CheckOptions& options)
 {
+    std::string table = "    frame";
+    char buffer[64];
+    for (const TypeWindow& type : windows.types)
+    {
+        std::snprintf(buffer, sizeof buffer, " | %14.14s", kTypeNames[type.stoneType]);
+        table += buffer;
+    }
+    table += "   (characters left of " + std::to_string(windows.characters) + "; * kills)\n";
+    for (int f = options.minReleaseFrame; f <= options.maxReleaseFrame; ++f)
+    {
+        std::snprintf(buffer, sizeof buffer, "    %5d", f);
+        table += buffer;
+        for (const TypeWindow& type : windows.types)
+        {
+            const int alive = type.alive[size_t(f - options.minReleaseFrame)];
+            if (alive < 0)
+                std::snprintf(buffer, sizeof buffer, " | %14s", "failed");
+            else
+                std::snprintf(buffer, sizeof buffer, " | %13d%s", alive, alive < windows.characters ? "*" : " ");
+            table += buffer;
+        }
+        table += "\n";
+    }
+    return table;
+}
+
+Result checkCastle(size_t index, const Mode& mode)
+{
+    const CastleRow& castle = castles()[index];
     CheckOptions options;
     std::vector<int> available;
-    if (const AreaRow* area = areaOf(castle))
+    const AreaRow* area = areaOf(castle);
+    if (area)
         for (const char* type : area->availableStoneTypes)
             available.push_back(Gravelkeep::stoneTypeFromString(type));
     const std::vector<int> types = searchableStoneTypes(available);
@@ -86,7 +149,34 @@ Result checkCastle(const CastleRow& castle)
         std::snprintf(buffer, sizeof buffer, "NOT STABLE (%s at %.1f s)", stability.problem.c_str(),
                       stability.seconds);
     line += buffer;
-    const SearchReport search = types.empty() ? SearchReport() : searchWin(castle.levelText, types, options);
+
+    const WindowReport windows = firstShotWindows(castle.levelText, types, options);
+    bool windowsOk = false;
+    if (const TypeWindow* widest = windows.widest())
+    {
+        result.widestType = widest->stoneType;
+        int kills = 0, wins = 0;
+        std::string each;
+        for (const TypeWindow& type : windows.types)
+        {
+            kills = std::max(kills, type.killFrames);
+            wins = std::max(wins, type.winFrames);
+            std::snprintf(buffer, sizeof buffer, "%s%s %d/%d/%d", each.empty() ? "" : ", ", kTypeNames[type.stoneType],
+                          type.killFrames, type.winFrames, type.widestRun);
+            each += buffer;
+        }
+        const bool firstArea = area == &areas().front();
+        const int minKills = firstArea ? kMinKillFramesFirstArea : kMinKillFrames;
+        const int minWins = index < kFirstCastles ? kMinWinFramesFirstCastles : 0;
+        windowsOk = kills >= minKills && wins >= minWins;
+        std::snprintf(buffer, sizeof buffer,
+                      "; first shot kills on %d of 72 frames, wins on %d, widest run %d (%s)%s (kills/wins/run: %s)",
+                      kills, wins, widest->widestRun, kTypeNames[widest->stoneType],
+                      windowsOk ? "" : " WINDOW TOO NARROW", each.c_str());
+        line += buffer;
+    }
+
+    const SearchReport search = types.empty() ? SearchReport() : searchWin(castle.levelText, types, options, &windows);
     if (search.won)
     {
         std::string how;
@@ -106,6 +196,20 @@ Result checkCastle(const CastleRow& castle)
         std::snprintf(buffer, sizeof buffer, "; NOT WON (%d alive after %zu shots)", search.charactersLeft,
                       search.shots.size());
     line += buffer;
+
+    bool peopleOk = true;
+    if (mode.people && search.won)
+    {
+        const PeopleReport people = noisyPlayer(castle.levelText, search, options, mode.peopleOptions);
+        result.median = people.median;
+        result.percentile90 = people.percentile90;
+        peopleOk = castle.shotsForSilver >= people.median && castle.shotsForBronze >= people.percentile90;
+        std::snprintf(buffer, sizeof buffer, "; noisy player (%d trials): median %.1f, 90th percentile %d%s",
+                      int(people.shots.size()), people.median, people.percentile90,
+                      peopleOk ? "" : " (silver or bronze below the noisy player's)");
+        line += buffer;
+    }
+
     std::snprintf(buffer, sizeof buffer, "; limits %d/%d/%d", castle.shotsForGold, castle.shotsForSilver,
                   castle.shotsForBronze);
     line += buffer;
@@ -114,7 +218,9 @@ Result checkCastle(const CastleRow& castle)
         line += " (gold below the search's best)";
     else if (search.won && result.shots < castle.shotsForGold)
         line += " (the search did better than gold)";
-    result.ok = stability.stable && honest;
+    result.ok = stability.stable && honest && windowsOk && peopleOk;
+    if (mode.windows)
+        line += "\n" + windowTable(windows, options);
     result.line = line;
     return result;
 }
@@ -128,7 +234,7 @@ struct Worker
     std::string text;
 };
 
-Worker startWorker(size_t index)
+Worker startWorker(size_t index, const Mode& mode)
 {
     int ends[2];
     if (pipe(ends) != 0)
@@ -137,9 +243,11 @@ Worker startWorker(size_t index)
     if (pid == 0)
     {
         close(ends[0]);
-        const Result result = checkCastle(castles()[index]);
-        const std::string text =
-            std::to_string(result.ok) + " " + std::to_string(result.shots) + " " + result.line;
+        const Result result = checkCastle(index, mode);
+        char head[128];
+        std::snprintf(head, sizeof head, "%d %d %.1f %d %d ", int(result.ok), result.shots, result.median,
+                      result.percentile90, result.widestType);
+        const std::string text = head + result.line;
         const ssize_t written = write(ends[1], text.data(), text.size());
         _exit(written == ssize_t(text.size()) ? 0 : 1);
     }
@@ -156,17 +264,16 @@ Result finishWorker(Worker& worker)
     close(worker.fd);
     Result result;
     const CastleRow& castle = castles()[worker.index];
-    size_t first = worker.text.find(' '),
-           second = first == std::string::npos ? first : worker.text.find(' ', first + 1);
-    if (second == std::string::npos)
+    int ok = 0, consumed = 0;
+    if (std::sscanf(worker.text.c_str(), "%d %d %lf %d %d %n", &ok, &result.shots, &result.median,
+                    &result.percentile90, &result.widestType, &consumed) < 5 || consumed <= 0)
     {
         result.line =
             std::string(castle.continent) + " / " + castle.area + " / " + castle.name + ": CHECK FAILED";
         return result;
     }
-    result.ok = worker.text.compare(0, first, "1") == 0;
-    result.shots = std::atoi(worker.text.c_str() + first + 1);
-    result.line = worker.text.substr(second + 1);
+    result.ok = ok == 1;
+    result.line = worker.text.substr(size_t(consumed));
     return result;
 }
 
@@ -180,12 +287,73 @@ bool selected(const CastleRow& castle, const std::vector<std::string>& names)
     return false;
 }
 
+// Per area after the first: on how many castles its new type gives the widest first-shot window.
+void printNaturalAnswers(const std::vector<size_t>& todo, std::map<size_t, Result>& results)
+{
+    for (size_t a = 1; a < areas().size(); ++a)
+    {
+        const AreaRow& area = areas()[a];
+        const int newType = Gravelkeep::stoneTypeFromString(area.newStoneType);
+        int checked = 0, natural = 0;
+        for (size_t index : todo)
+            if (std::strcmp(castles()[index].area, area.name) == 0 && results.count(index))
+            {
+                ++checked;
+                natural += results[index].widestType == newType;
+            }
+        if (checked)
+            std::printf("natural answer: %s's %s gives the widest window on %d of %d castles\n", area.displayName,
+                        kTypeNames[newType], natural, checked);
+    }
+}
+
+// The noisy player's medians by area and continent, in campaign order.
+void printDifficulty(const std::vector<size_t>& todo, std::map<size_t, Result>& results)
+{
+    for (const ContinentRow& continent : continents())
+    {
+        std::vector<double> continentMedians;
+        for (const AreaRow* area : areasOf(continent))
+        {
+            std::string medians;
+            std::vector<double> areaMedians;
+            bool falls = false;
+            for (size_t index : todo)
+                if (std::strcmp(castles()[index].area, area->name) == 0 && results.count(index))
+                {
+                    const double median = results[index].median;
+                    falls = falls || (!areaMedians.empty() && median < areaMedians.back());
+                    areaMedians.push_back(median);
+                    char buffer[32];
+                    std::snprintf(buffer, sizeof buffer, "%s%.1f", medians.empty() ? "" : " ", median);
+                    medians += buffer;
+                }
+            if (areaMedians.empty())
+                continue;
+            std::vector<int> halves;
+            for (double m : areaMedians)
+                halves.push_back(int(std::lround(m * 2)));
+            std::printf("noisy player's medians: %s: %s (area median %.1f)%s\n", area->displayName, medians.c_str(),
+                        medianOf(halves) / 2, falls ? " FALLS WITHIN THE AREA" : "");
+            continentMedians.insert(continentMedians.end(), areaMedians.begin(), areaMedians.end());
+        }
+        if (!continentMedians.empty())
+        {
+            std::vector<int> halves;
+            for (double m : continentMedians)
+                halves.push_back(int(std::lround(m * 2)));
+            std::printf("noisy player's median: %s %.1f\n", continent.displayName, medianOf(halves) / 2);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     int jobs = int(std::clamp(sysconf(_SC_NPROCESSORS_ONLN) / 2, 1L, 8L));
     bool printLimits = false;
+    Mode mode;
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i)
     {
@@ -194,9 +362,18 @@ int main(int argc, char** argv)
             jobs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--limits")
             printLimits = true;
+        else if (arg == "--people")
+            mode.people = true;
+        else if (arg == "--windows")
+            mode.windows = true;
+        else if (arg == "--seed" && i + 1 < argc)
+            mode.peopleOptions.seed = unsigned(std::strtoul(argv[++i], nullptr, 10));
+        else if (arg == "--trials" && i + 1 < argc)
+            mode.peopleOptions.trials = std::clamp(std::atoi(argv[++i]), 1, 1000);
         else if (arg.compare(0, 2, "--") == 0)
         {
-            std::fprintf(stderr, "usage: campaign_check [--jobs N] [--limits] [name...]\n");
+            std::fprintf(stderr, "usage: campaign_check [--jobs N] [--limits] [--windows] [--people [--seed N] "
+                                 "[--trials N]] [name...]\n");
             return 2;
         }
         else
@@ -214,7 +391,7 @@ int main(int argc, char** argv)
     while (printed < todo.size())
     {
         while (next < todo.size() && int(running.size()) < jobs)
-            running.push_back(startWorker(todo[next++]));
+            running.push_back(startWorker(todo[next++], mode));
         // Whichever finishes first has its whole result in its pipe; results print in order.
         const pid_t done = wait(nullptr);
         if (done < 0)
@@ -237,13 +414,20 @@ int main(int argc, char** argv)
         failures += !entry.second.ok;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%zu castles checked in %.0f s: %d failed\n", todo.size(), seconds, failures);
+    printNaturalAnswers(todo, results);
+    if (mode.people)
+        printDifficulty(todo, results);
     if (printLimits)
         for (size_t index : todo)
         {
             const Result& result = results[index];
             if (result.shots > 0)
             {
-                const Limits limits = suggestedLimits(castles()[index], result.shots);
+                PeopleReport people;
+                people.median = result.median;
+                people.percentile90 = result.percentile90;
+                const Limits limits =
+                    suggestedLimits(castles()[index], result.shots, mode.people ? &people : nullptr);
                 std::printf("%s: %d, %d, %d\n", castles()[index].name, limits.gold, limits.silver,
                             limits.bronze);
             }

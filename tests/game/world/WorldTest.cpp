@@ -73,9 +73,10 @@ TEST_F(WorldTest, BuildsTheSpaceAndTheGroundWithTheirConstants)
     EXPECT_EQ(Weft::Vector2f(0.0f, 500.0f), Physics::getGravity(space));
 
     const Weft::Rectanglef ground = Physics::getBounds(world().getGroundShape());
-    EXPECT_FLOAT_EQ(0.0f, ground.minX);
+    // As wide as the kill bounds.
+    EXPECT_FLOAT_EQ(-8000.0f, ground.minX);
     EXPECT_FLOAT_EQ(425.0f, ground.minY);
-    EXPECT_FLOAT_EQ(5000.0f, ground.maxX);
+    EXPECT_FLOAT_EQ(8000.0f, ground.maxX);
     EXPECT_FLOAT_EQ(445.0f, ground.maxY);
     EXPECT_FLOAT_EQ(5.0f, Physics::getFriction(world().getGroundShape()));
     EXPECT_FLOAT_EQ(0.0f, Physics::getElasticity(world().getGroundShape()));
@@ -95,6 +96,23 @@ TEST_F(WorldTest, BuildsTheSpaceAndTheGroundWithTheirConstants)
     EXPECT_FALSE(world().m_isPaused);
     EXPECT_TRUE(world().m_areContactsEnabled);
     EXPECT_EQ(world().getGroundRect().minY, world().getGroundY());
+}
+
+TEST_F(WorldTest, TheGroundCarriesWhatLandsAnywhereInsideTheKillBoundsWidth)
+{
+    EXPECT_EQ(Physics::getBounds(world().getGroundShape()), world().getGroundRect());
+    // Behind the trebuchet, on the far side of the build site and near both ends.
+    const float xs[] = {-7900.0f, -2500.0f, -10.0f, 2500.0f, 6000.0f, 7900.0f};
+    std::vector<Weft::WeakPtr<SpriteRigidBody>> boxes;
+    for (float x : xs)
+        boxes.emplace_back(addBox(Weft::Vector2f(x, 300.0f), Weft::Vector2f(20.0f, 20.0f), 10.0f,
+                                  Gravelkeep::MATERIAL_WOOD, Gravelkeep::BODY_PIECE));
+    stepFrames(120);
+    for (size_t i = 0; i < boxes.size(); ++i)
+    {
+        ASSERT_TRUE(boxes[i]) << xs[i];
+        EXPECT_NEAR(415.0f, Physics::getPosition(boxes[i]->getBody()).y, 1.0f) << xs[i];
+    }
 }
 
 TEST_F(WorldTest, OneFrameIsTwoSubstepsOfASixtiethWithDampedGravity)
