@@ -104,10 +104,14 @@ void Texture::upload(const uint8_t* pixels)
 
 void Texture::setClampToEdge(bool clamp)
 {
+    setClampToEdge(clamp, clamp);
+}
+
+void Texture::setClampToEdge(bool clampS, bool clampT)
+{
     BindingScope binding(m_textureName);
-    const GLint mode = clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, clampS ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, clampT ? GL_CLAMP_TO_EDGE : GL_REPEAT);
 }
 
 void Texture::applyColorKey(uint8_t* pixels, uint32_t count, Color key)

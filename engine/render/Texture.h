@@ -34,6 +34,8 @@ public:
 
     // Wrap mode of both axes: true clamps to the edge, false repeats.
     void setClampToEdge(bool clamp);
+    // Wrap mode of each axis (s across, t down): true clamps to the edge, false repeats.
+    void setClampToEdge(bool clampS, bool clampT);
 
     // Every pixel whose R, G and B bytes equal the key's becomes four zero bytes. The key's alpha
     // is not compared; a key of 0 disables the pass.

@@ -2,9 +2,12 @@
 
 #include "engine/core/Property.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
 #include "engine/render/Renderer.h"
 #include "game/data/Tuning.h"
 #include "game/world/World.h"
+
+#include <cmath>
 
 namespace Gravelkeep
 {
@@ -22,6 +25,13 @@ Game::Game(const std::string& name) : Weft::DisplayObjectContainer(name)
         tuningVector2(Tuning::m_GAME_BACKGROUND_TEXTURE_OFFSET, Weft::Vector2f(0.0f, 0.555f));
     m_pBackground->m_textureScale =
         tuningVector2(Tuning::m_GAME_BACKGROUND_TEXTURE_SCALE, Weft::Vector2f(0.19f, 0.19f));
+    // The picture repeats sideways only (below its earth more earth, above its sky more sky), so
+    // the copy that the offset puts at the ground must be the picture itself: a shift by whole
+    // pictures, which changes nothing where it repeats.
+    const Weft::Stage* stage = Weft::Stage::getInstance();
+    const float halfWidth = stage ? stage->getSize().x / 2.0f : 512.0f;
+    Weft::Vector2f& offset = m_pBackground->m_textureOffset;
+    offset.y += std::floor(m_pBackground->m_textureScale.y * (World::kGroundY / halfWidth) - offset.y);
     setBackgroundTile("bgTile.jpg");
     addChild(m_pBackground.get());
     m_isTouchEnabled = false;
@@ -74,6 +84,10 @@ void Game::setBackgroundTile(const std::string& textureName)
                  : Weft::SmartPtr<Weft::Texture>();
     if (m_pBackground)
         m_pBackground->setTexture(texture.get());
+    // The landscape repeats sideways only: below the earth more earth, above the sky more sky,
+    // however far the camera pulls back.
+    if (texture)
+        texture->setClampToEdge(false, true);
 }
 
 std::string Game::getBackgroundTileName() const

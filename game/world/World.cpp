@@ -68,7 +68,7 @@ void World::buildPhysics()
 Weft::Rectanglef World::getGroundRect() const
 {
     const Weft::Rectanglef& killBounds = SpriteRigidBody::s_killBounds;
-    return Weft::Rectanglef(killBounds.minX, 425.0f, killBounds.maxX, 445.0f);
+    return Weft::Rectanglef(killBounds.minX, kGroundY, killBounds.maxX, kGroundY + 20.0f);
 }
 
 World::~World()

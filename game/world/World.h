@@ -78,7 +78,8 @@ public:
     // The ground spans the kill bounds' width: every throw comes to rest on the earth the camera
     // shows, forwards or backwards.
     Weft::Rectanglef getGroundRect() const;
-    float getGroundY() const { return 425.0f; }
+    float getGroundY() const { return kGroundY; }
+    static constexpr float kGroundY = 425.0f; // the top of the ground
 
     // Level data string and backgrounds ------------------------------------------------------
     // Loads a castle into the World: trebuchet made ready, background when the text has a

@@ -444,7 +444,14 @@ void saveTestAndLeaveTheEditor(GamePlayer& player, const std::string& built)
     fireOneStone(player);
     player.run(kShotFrames / 2);
     EXPECT_EQ(test.getShots(), 1);
-    player.shoot("test-stone-thrown");
+    const Screenshot thrown = player.shoot("test-stone-thrown");
+    // The camera has pulled back to follow the stone: earth (more red than blue) below the pieces
+    // lying on the ground, down to the last row beside the HUD.
+    for (int x : {4, 990, 1018})
+    {
+        const uint32_t rgb = thrown.rgb(x, thrown.height() - 3);
+        EXPECT_GT((rgb >> 16) & 0xFF, rgb & 0xFF) << std::hex << rgb << " at x " << x;
+    }
 
     tapMeta(player, testHud, "edit");
     ASSERT_EQ(stage.getCurrentMode(), &edit);

@@ -62,7 +62,9 @@ TEST_F(GameTest, TheBackgroundTilesTheDefaultPictureAndTracksTheView)
     EXPECT_EQ("bgTile.jpg", game().getBackgroundTileName());
     EXPECT_NE(std::string::npos, renderer().joined().find("loadTexture bgTile.jpg 0x00000000 false"));
     EXPECT_EQ(&game(), game().m_pBackground->m_pTrackingObject.get());
-    EXPECT_EQ(Weft::Vector2f(0.0f, 0.555f), game().m_pBackground->m_textureOffset);
+    // The tuning's offset, moved down by a whole picture so that the ground's row lies inside the
+    // picture (it repeats sideways only).
+    EXPECT_EQ(Weft::Vector2f(0.0f, 0.555f - 1.0f), game().m_pBackground->m_textureOffset);
     EXPECT_EQ(Weft::Vector2f(0.19f, 0.19f), game().m_pBackground->m_textureScale);
     game().setBackgroundTile("bg_snow1.jpg");
     EXPECT_EQ("bg_snow1.jpg", game().getBackgroundTileName());
@@ -76,7 +78,7 @@ TEST_F(GameTest, BackgroundTuningComesFromTheConfiguration)
     config->m_GAME_BACKGROUND_TEXTURE_SCALE = Weft::Vector2f(2.0f, 3.0f);
     {
         Game::Ptr view(new Game("view"));
-        EXPECT_EQ(Weft::Vector2f(0.25f, 0.5f), view->m_pBackground->m_textureOffset);
+        EXPECT_EQ(Weft::Vector2f(0.25f, 0.5f + 1.0f), view->m_pBackground->m_textureOffset);
         EXPECT_EQ(Weft::Vector2f(2.0f, 3.0f), view->m_pBackground->m_textureScale);
     }
     ConfigGVK::releaseInstance();
