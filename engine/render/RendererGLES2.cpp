@@ -20,6 +20,7 @@ void RendererGLES2::bindClass(ClassInfo& info)
     WEFT_ACCESSOR("getModelViewMatrix", getModelViewMatrix);
     WEFT_ACCESSOR("getTextureMatrix", getTextureMatrix);
     WEFT_ACCESSOR("getMaterialColor", getMaterialColor);
+    WEFT_ACCESSOR("getMaterialAdd", getMaterialAdd);
 }
 
 namespace
@@ -127,6 +128,9 @@ void RendererGLES2::buildProgram(const char* vertexFile, const char* fragmentFil
     if (textured)
         program->bindUniformToAccessor<Matrix4f>("textureMatrix", self, "getTextureMatrix");
     program->bindUniformToAccessor<Color>("material_color", self, "getMaterialColor");
+    // Only a texel can take the colour added; untextured drawing is the colour either way.
+    if (textured)
+        program->bindUniformToAccessor<float>("material_add", self, "getMaterialAdd");
     if (!useShaderProgram(program.get()))
         std::cerr << program->getLog(true) << std::endl;
 }
@@ -287,6 +291,11 @@ void RendererGLES2::applyColor(Color c, bool force)
 Color RendererGLES2::getMaterialColor() const
 {
     return m_appliedColor;
+}
+
+float RendererGLES2::getMaterialAdd() const
+{
+    return m_isAddColor ? 1.0f : 0.0f;
 }
 
 } // namespace Weft

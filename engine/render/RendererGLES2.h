@@ -2,8 +2,9 @@
 // The OpenGL ES 2.0 back end: its own projection, model-view and texture matrix stacks, two
 // built-in programs made from the bundle's "PlainVanilla" shaders (textured, index 0) and
 // "PlainVanillaUntextured" (index 1), fed before every draw through uniform updaters that read
-// this renderer's accessors: "getProjectionMatrix", "getModelViewMatrix", "getTextureMatrix" and
-// "getMaterialColor". The ES 2 context must be current when it is created and used.
+// this renderer's accessors: "getProjectionMatrix", "getModelViewMatrix", "getTextureMatrix",
+// "getMaterialColor" and, for the textured program, "getMaterialAdd" (the texture-environment mode
+// of setAddColor). The ES 2 context must be current when it is created and used.
 #include "engine/core/Singleton.h"
 #include "engine/render/MatrixStack.h"
 #include "engine/render/RendererGL.h"
@@ -77,6 +78,9 @@ public:
     void applyColor(Color c, bool force) override;
 
     Color getMaterialColor() const;
+    // 1 while the colour is added to texels (setAddColor), 0 while it multiplies them; the
+    // textured program's uniform "material_add".
+    float getMaterialAdd() const;
     ShaderProgram* getCurrentProgram() const { return m_pCurrentProgram.get(); }
     ShaderProgram* getBuiltInProgram(uint32_t index) const;
 

@@ -362,6 +362,14 @@ HUDPanelMeta::Ptr HUDEditing::createMetaPanel()
     return HUDPanelMeta::Ptr(new HUDPanelMetaEditing(this, "meta"));
 }
 
+void HUDEditing::showPopup(int kind, Weft::EventDispatcher::CallbackFunctionAbstract* onOkOrYes,
+                           Weft::EventDispatcher::CallbackFunctionAbstract* onNo, bool hideHost)
+{
+    if (hideHost)
+        hideGizmo();
+    HUD::showPopup(kind, onOkOrYes, onNo, hideHost);
+}
+
 Weft::Sprite* HUDEditing::gizmoCanvas()
 {
     Game* game = Game::getInstance();
@@ -378,6 +386,11 @@ void HUDEditing::hideGizmo()
 
 void HUDEditing::showGizmo(const std::list<Piece*>& selection)
 {
+    if (isPopupOpen())
+    {
+        hideGizmo();
+        return;
+    }
     m_pGizmo->m_isVisible = true;
     m_pGizmo->resetRotation();
     placeGizmo(selection);
@@ -385,7 +398,7 @@ void HUDEditing::showGizmo(const std::list<Piece*>& selection)
 
 void HUDEditing::placeGizmo(const std::list<Piece*>& selection)
 {
-    if (selection.empty())
+    if (selection.empty() || isPopupOpen())
     {
         hideGizmo();
         return;

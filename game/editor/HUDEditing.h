@@ -43,6 +43,9 @@ public:
     void hidePanels(bool immediate) override;
     void onMetaHideShowTapped(Weft::Event& event) override;
     HUDPanelMeta::Ptr createMetaPanel() override;
+    // Putting the HUD away for a popup puts the gizmo and its ring away too.
+    void showPopup(int kind, Weft::EventDispatcher::CallbackFunctionAbstract* onOkOrYes,
+                   Weft::EventDispatcher::CallbackFunctionAbstract* onNo, bool hideHost) override;
 
     // A reversed row of n coins, centred on its host.
     virtual void setCoinCount(int n);
@@ -68,7 +71,7 @@ public:
     void hideGizmo();
     void showGizmo(const std::list<Piece*>& selection);
     // Centres the orbit on the smallest circle round the selected pieces' corners and draws the
-    // ring; an empty selection hides the gizmo.
+    // ring; an empty selection, or an open popup, hides the gizmo.
     void placeGizmo(const std::list<Piece*>& selection);
     // The smallest circle holding every finite point: (0, 0) and 0 without one, the point and 0
     // for one. Expected linear time.

@@ -384,6 +384,9 @@ void InteractionModeEdit::onTouchBegin(Weft::EventTouch& e)
     const Ptr self = getReferenceCount() > 0 ? Ptr(this) : Ptr();
     if (m_isDragging)
         return;
+    // While a popup is up only the popup takes touches.
+    if (m_pHUD && m_pHUD->blocksTouch(e))
+        return;
     if (isOnHUD(e))
     {
         m_pHUD->onTouchBegin(e);
@@ -491,7 +494,7 @@ void InteractionModeEdit::onTouchMove(Weft::EventTouch& e)
     TouchRecord* record = e.m_touchId != 0 ? findRecord(e.m_touchId) : nullptr;
     if (!record)
     {
-        if (isOnHUD(e))
+        if (isOnHUD(e) && !m_pHUD->blocksTouch(e))
             m_pHUD->onTouchMove(e);
         return;
     }
@@ -608,7 +611,7 @@ void InteractionModeEdit::onTouchEnd(Weft::EventTouch& e)
                              [&](const TouchRecord& r) { return r.m_latest.m_touchId == e.m_touchId; });
     if (found == m_touches.end())
     {
-        if (isOnHUD(e))
+        if (isOnHUD(e) && !m_pHUD->blocksTouch(e))
             m_pHUD->onTouchEnd(e);
         return;
     }
@@ -1007,21 +1010,19 @@ void InteractionModeEdit::paste()
                   << " characters. Nothing pasted." << std::endl;
         return;
     }
+    // The whole text is checked before anything changes: a refused paste leaves the background
+    // and the castle as they were.
     size_t recordsStart = 0;
+    int background = -1; // none given
     const size_t tilde = text.find('~');
     if (tilde != std::string::npos)
     {
         const std::string prefix = text.substr(0, tilde);
-        if (!prefix.empty())
+        if (!prefix.empty() && !readBackgroundPrefix(prefix, background))
         {
-            int background = 0;
-            if (!readBackgroundPrefix(prefix, background))
-            {
-                std::cerr << "WARNING: InteractionModeEdit: the pasted text has no background from 0 to "
-                          << kBackgroundCount - 1 << " before its '~'. Nothing pasted." << std::endl;
-                return;
-            }
-            world->setBackground(static_cast<int8_t>(background));
+            std::cerr << "WARNING: InteractionModeEdit: the pasted text has no background from 0 to "
+                      << kBackgroundCount - 1 << " before its '~'. Nothing pasted." << std::endl;
+            return;
         }
         recordsStart = tilde + 1;
     }
@@ -1029,8 +1030,11 @@ void InteractionModeEdit::paste()
     std::vector<PieceRecord> records;
     if (!PieceSet::parsePieceRecords(text.c_str() + recordsStart, records,
                                      Weft::Vector2f(kLevelTextOriginX, 0.0f)))
+    {
+        std::cerr << "WARNING: InteractionModeEdit: the pasted text holds a malformed piece record. Nothing pasted."
+                  << std::endl;
         return;
-    // Every record is checked before the first is added: one bad record pastes nothing.
+    }
     const std::map<std::string, PieceType>& catalogue = PieceSet::getCatalogue();
     const Weft::Rectanglef bounds =
         tuningRect(Tuning::m_EDITOR_CAMERA_BOUNDS, Weft::Rectanglef(-240.0f, -575.0f, 4280.0f, 700.0f));
@@ -1049,6 +1053,8 @@ void InteractionModeEdit::paste()
         }
     }
 
+    if (background >= 0)
+        world->setBackground(static_cast<int8_t>(background));
     const int first = set->getPieceCount();
     bool owned = beginOwnGroup();
     for (const PieceRecord& record : records)

@@ -30,19 +30,19 @@ void InteractionModeFrontEnd::exit()
 
 void InteractionModeFrontEnd::onTouchBegin(Weft::EventTouch& e)
 {
-    if (m_pFrontEnd)
+    if (m_pFrontEnd && !m_pFrontEnd->blocksTouch(e))
         m_pFrontEnd->Weft::DisplayObjectContainer::onTouchBegin(e);
 }
 
 void InteractionModeFrontEnd::onTouchMove(Weft::EventTouch& e)
 {
-    if (m_pFrontEnd)
+    if (m_pFrontEnd && !m_pFrontEnd->blocksTouch(e))
         m_pFrontEnd->Weft::DisplayObjectContainer::onTouchMove(e);
 }
 
 void InteractionModeFrontEnd::onTouchEnd(Weft::EventTouch& e)
 {
-    if (m_pFrontEnd)
+    if (m_pFrontEnd && !m_pFrontEnd->blocksTouch(e))
         m_pFrontEnd->Weft::DisplayObjectContainer::onTouchEnd(e);
 }
 

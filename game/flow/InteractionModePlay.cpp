@@ -366,6 +366,9 @@ void InteractionModePlay::countRelease(bool automatic)
 void InteractionModePlay::onTouchBegin(Weft::EventTouch& e)
 {
     HUDGame* hud = m_pHUD.get();
+    // While a popup is up only the popup takes touches.
+    if (hud->blocksTouch(e))
+        return;
     Weft::DisplayObject* target = dynamic_cast<Weft::DisplayObject*>(e.m_pTarget);
     if (e.m_pTarget == hud || hud->capturesTouch(e) || hud->contains(target))
     {
@@ -436,7 +439,7 @@ void InteractionModePlay::onTouchEnd(Weft::EventTouch& e)
 {
     HUDGame* hud = m_pHUD.get();
     Weft::DisplayObject* target = dynamic_cast<Weft::DisplayObject*>(e.m_pTarget);
-    if (e.m_pTarget == hud || hud->contains(target))
+    if ((e.m_pTarget == hud || hud->contains(target)) && !hud->blocksTouch(e))
         hud->Weft::DisplayObjectContainer::onTouchEnd(e);
 }
 

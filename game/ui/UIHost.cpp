@@ -2,6 +2,7 @@
 
 #include "engine/core/Property.h"
 #include "engine/display/ButtonLabeled.h"
+#include "engine/display/EventTouch.h"
 #include "engine/display/Sprite.h"
 #include "game/data/Tuning.h"
 #include "game/ui/LayoutState.h"
@@ -175,6 +176,14 @@ void UIHost::hidePopup()
 bool UIHost::isPopupOpen() const
 {
     return m_pPopupHost->isRestored() || m_pPopupHost->isRestoring();
+}
+
+bool UIHost::blocksTouch(const Weft::EventTouch& touch) const
+{
+    if (!isPopupOpen())
+        return false;
+    const Weft::DisplayObject* target = dynamic_cast<const Weft::DisplayObject*>(touch.m_pTarget);
+    return !target || (target != m_pPopupHost.get() && !target->isDescendantOf(m_pPopupHost.get(), -1));
 }
 
 void UIHost::setPopupDecoration(const std::string& image, const Weft::Vector2f& position)

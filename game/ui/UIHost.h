@@ -13,6 +13,7 @@
 namespace Weft
 {
 class DisplayObject;
+class EventTouch;
 }
 
 namespace Gravelkeep
@@ -54,6 +55,9 @@ public:
     virtual void hidePopup();
     // From the start of the fade-in until the fade-out has ended.
     virtual bool isPopupOpen() const;
+    // True when the popup is open and the touch's target is not on it: the popup is modal, so
+    // such a touch reaches neither the layer nor anything behind it.
+    bool blocksTouch(const Weft::EventTouch& touch) const;
     // A sprite "decoration" with that image replaces the popup's message picture.
     virtual void setPopupDecoration(const std::string& image, const Weft::Vector2f& position);
     // The object (named "decoration" by the caller) replaces the message picture; null removes it.

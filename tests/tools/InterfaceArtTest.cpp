@@ -216,6 +216,33 @@ TEST(InterfaceArt, WordImagesCarryLegibleInkInsideTheirEdges)
     }
 }
 
+// A question asked before leaving a castle names the screen its Yes leads to: play goes back to
+// the area map the castle was started from, the editor and its test to the main menu.
+TEST(InterfaceArt, LeavingQuestionsNameWhereYesLeads)
+{
+    const struct
+    {
+        const char* image;
+        const char* names;
+        const char* mustNotName;
+    } questions[] = {
+        {"MessageConfirmMainMenuGame.png", "area map", "main menu"},
+        {"MessageConfirmMainMenuEdit.png", "main menu", "map"},
+    };
+    for (const auto& q : questions)
+    {
+        SCOPED_TRACE(q.image);
+        const WordImage* found = nullptr;
+        for (const WordImage& word : Bake::Ui::wordImages)
+            if (std::strcmp(word.name, q.image) == 0)
+                found = &word;
+        ASSERT_NE(found, nullptr);
+        const std::string text = found->text;
+        EXPECT_NE(text.find(q.names), std::string::npos) << text;
+        EXPECT_EQ(text.find(q.mustNotName), std::string::npos) << text;
+    }
+}
+
 // One rule for every pressed picture: the plates too are lighter and 1 px lower than at rest.
 TEST(InterfaceArt, PressedPlatesAreLighterAndOnePixelLower)
 {

@@ -1,5 +1,6 @@
 // The baked shader sources: they compile and link on a headless GLES 2 context with the agreed
-// attribute locations and uniforms, and draw like the fixed-function pipeline in modulate mode.
+// attribute locations and uniforms, and draw like the fixed-function pipeline in its modulate and
+// add modes.
 #include "support/GLTestSanitizerOptions.h"
 #include "support/HeadlessGL.h"
 
@@ -129,6 +130,7 @@ TEST_F(Shaders, BothProgramsLinkWithTheirAttributeLocationsAndUniforms)
         for (const char* uniform : {"projectionMatrix", "modelViewMatrix", "material_color"})
             EXPECT_NE(glGetUniformLocation(program, uniform), -1) << uniform;
         EXPECT_EQ(glGetUniformLocation(program, "textureMatrix") != -1, p.textured);
+        EXPECT_EQ(glGetUniformLocation(program, "material_add") != -1, p.textured);
         glDeleteProgram(program);
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -169,6 +171,54 @@ TEST_F(Shaders, TexturedProgramModulatesTheTextureAtTheTextureMatrixCoordinate)
     drawQuadAndRead(program, true, pixel);
     for (int c = 0; c < 4; ++c)
         EXPECT_NEAR(pixel[c], 128, 2) << "channel " << c;
+
+    glDeleteTextures(1, &texture);
+    glDeleteProgram(program);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(Shaders, TexturedProgramAddsTheColourLikeTheAddTextureEnvironment)
+{
+    std::string log;
+    const GLuint program = buildProgram("PlainVanilla.vsh", "PlainVanilla.fsh", true, log);
+    ASSERT_NE(program, 0u) << log;
+    // One premultiplied texel (64, 128, 200, 200).
+    const GLubyte texel[] = {64, 128, 200, 200};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glUseProgram(program);
+    setMatrix(program, "projectionMatrix", kIdentity);
+    setMatrix(program, "modelViewMatrix", kIdentity);
+    setMatrix(program, "textureMatrix", kIdentity);
+    const struct
+    {
+        float add;
+        GLfloat colour[4];
+        GLubyte expected[4];
+    } cases[] = {
+        // Modulated: every channel times the colour's.
+        {0, {0.5f, 0.5f, 0.5f, 0.5f}, {32, 64, 100, 100}},
+        // Added: red, green and blue summed, saturating at 255; alpha still multiplied.
+        {1, {0.5f, 0.5f, 0.5f, 0.5f}, {192, 255, 255, 100}},
+        {1, {0, 0, 1, 1}, {64, 128, 255, 200}},
+        {1, {0, 0, 0, 1}, {64, 128, 200, 200}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.add);
+        glUniform1f(glGetUniformLocation(program, "material_add"), c.add);
+        glUniform4fv(glGetUniformLocation(program, "material_color"), 1, c.colour);
+        GLubyte pixel[4] = {};
+        drawQuadAndRead(program, true, pixel);
+        for (int ch = 0; ch < 4; ++ch)
+            EXPECT_NEAR(pixel[ch], c.expected[ch], 2) << "channel " << ch;
+    }
 
     glDeleteTextures(1, &texture);
     glDeleteProgram(program);

@@ -314,6 +314,101 @@ TEST_F(InteractionModeEditTest, TouchWithIdZeroIsNobodysFinger)
     EXPECT_TRUE(edit().m_touches.empty());
 }
 
+// A popup up ------------------------------------------------------------------------------------
+
+class EditorPopupTest : public InteractionModeEditTest
+{
+protected:
+    void tapMeta(const char* name)
+    {
+        if (!hud().isMetaShown())
+            tapWidget("meta-host/meta/hide-show");
+        ASSERT_TRUE(hud().isMetaShown());
+        tapWidget(std::string("meta-host/meta/") + name);
+        ASSERT_TRUE(hud().isPopupOpen()) << name;
+    }
+    void answer(const char* yesOrNo) { tapWidget(std::string("popupHost/popup/") + yesOrNo); }
+    static Sprite& ringCanvas()
+    {
+        return *dynamic_cast<Sprite*>(Game::getInstance()->getLayer("EditorCanvasGizmo"));
+    }
+    bool ringShown() { return hud().getGizmo()->m_isVisible || drawsSomething(ringCanvas()); }
+    // Whether a stage point lies off the popup (on nothing, or on something else).
+    bool offThePopup(const Vector2f& p)
+    {
+        DisplayObject* under = stage().getObjectUnderPoint(p);
+        return !under || (under != hud().getPopupHost() && !under->isDescendantOf(hud().getPopupHost(), -1));
+    }
+};
+
+TEST_F(EditorPopupTest, TapOnTheSkyBehindTheNewCastleQuestionAddsNothing)
+{
+    ASSERT_EQ(hud().getButtonDisplay()->m_selectedMode, HUDEditingButtonDisplay::EM_Create);
+    tapMeta("new");
+    // Sky above the castle, and the top left corner of the screen.
+    for (const Vector2f& p : {onStage(Vector2f(1500.0f, 100.0f)), Vector2f(-480.0f, -340.0f)})
+    {
+        ASSERT_TRUE(offThePopup(p)) << p.x << "," << p.y;
+        down(1, p);
+        step();
+        up(1, p);
+        step();
+    }
+    EXPECT_EQ(castle(), s_twoWallsAndABoard);
+    EXPECT_FALSE(edit().getHistory().canUndo());
+    EXPECT_TRUE(hud().isPopupOpen());
+    // The popup itself still takes its taps.
+    answer("No");
+    step(10);
+    EXPECT_FALSE(hud().isPopupOpen());
+    EXPECT_EQ(castle(), s_twoWallsAndABoard);
+    tapAt(2, s_emptyGround);
+    EXPECT_EQ(pieces().getPieceCount(), 4);
+}
+
+TEST_F(EditorPopupTest, DragOfAWallBehindTheMainMenuQuestionMovesNothingAndDrawsNoRing)
+{
+    for (HUDEditingButtonDisplay::EditingMode mode : {HUDEditingButtonDisplay::EM_Create, HUDEditingButtonDisplay::EM_Modify})
+    {
+        SCOPED_TRACE(mode);
+        openEditor(s_twoWallsAndABoard);
+        selectMode(mode);
+        tapMeta("mainMenu");
+        ASSERT_TRUE(offThePopup(onStage(s_wallA)));
+        stroke(1, s_wallA, {s_wallA + Vector2f(-75.0f, 0.0f), s_wallA + Vector2f(-150.0f, 0.0f)});
+        EXPECT_EQ(castle(), s_twoWallsAndABoard);
+        EXPECT_TRUE(selectedCodes().empty());
+        EXPECT_FALSE(ringShown());
+        EXPECT_FALSE(edit().getHistory().canUndo());
+        answer("No");
+        step(10);
+        EXPECT_FALSE(hud().isPopupOpen());
+    }
+}
+
+TEST_F(EditorPopupTest, RingIsPutAwayWithTheHUDAndStaysAwayWhileThePopupIsUp)
+{
+    selectMode(HUDEditingButtonDisplay::EM_Modify);
+    // The meta panel open, then everything selected (Ctrl+A): the ring is drawn beside the panel.
+    tapWidget("meta-host/meta/hide-show");
+    stage().selectAll();
+    step();
+    ASSERT_TRUE(hud().getGizmo()->m_isVisible);
+    ASSERT_TRUE(drawsSomething(ringCanvas()));
+    tapMeta("new");
+    EXPECT_FALSE(ringShown());
+    // Selecting again with the popup up draws no ring either.
+    stage().selectAll();
+    step();
+    EXPECT_EQ(selectedCodes().size(), 3u);
+    EXPECT_FALSE(ringShown());
+    answer("No");
+    step(10);
+    tapAt(2, s_wallB);
+    EXPECT_TRUE(hud().getGizmo()->m_isVisible);
+    EXPECT_TRUE(drawsSomething(ringCanvas()));
+}
+
 // Commands and the clipboard ---------------------------------------------------------------------
 
 TEST_F(InteractionModeEditTest, CopyWritesTheSelectedPiecesRecordsWithoutBackground)
@@ -361,8 +456,10 @@ TEST_F(InteractionModeEditTest, PasteOfTextThatIsNotWhollyGoodPastesNothing)
         {"x~w_w:0,0@0|", s_twoWallsAndABoard},
         {tooLong, s_twoWallsAndABoard},
         {"", s_twoWallsAndABoard},
-        // The background before "~" is taken even when the records are bad.
-        {"3~w_w:0,0@0|p_t:x", "3~w_w:150,364@0|w_s:250,364@0|fl_w:200,298@0|"},
+        // A good background before bad records is not taken either.
+        {"3~w_w:0,0@0|p_t:x", s_twoWallsAndABoard},
+        {"5~w_w:inf,0@0|", s_twoWallsAndABoard},
+        {"0~w_w:0,0@0|zz:0,0@0|", s_twoWallsAndABoard},
     };
     for (const Case& c : cases)
     {
@@ -372,6 +469,22 @@ TEST_F(InteractionModeEditTest, PasteOfTextThatIsNotWhollyGoodPastesNothing)
         EXPECT_EQ(castle(), c.castleAfter) << c.text.substr(0, 40);
         EXPECT_FALSE(edit().getHistory().canUndo()) << c.text.substr(0, 40);
     }
+}
+
+TEST_F(InteractionModeEditTest, RefusedPasteLeavesTheBackgroundAndLeavesNothingToUndo)
+{
+    // The castle text starts with its background.
+    const std::string castleText = "2~w_w:150,364@0|w_s:250,364@0|";
+    openEditor(castleText);
+    Platform::setClipboardText("5~w_w:inf,0@0|");
+    testing::internal::CaptureStderr();
+    stage().paste();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Nothing pasted."), std::string::npos);
+    step();
+    EXPECT_EQ(castle(), castleText);
+    EXPECT_FALSE(toolBarEnabled("buttonUndo"));
+    tapToolBar("buttonUndo");
+    EXPECT_EQ(castle(), castleText);
 }
 
 TEST_F(InteractionModeEditTest, PasteStopsAtTheBudgetAndStaysOneUndoStep)

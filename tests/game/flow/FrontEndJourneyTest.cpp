@@ -2,6 +2,9 @@
 #include "game/flow/InteractionModeFrontEnd.h"
 #include "game/flow/InteractionModePlay.h"
 #include "game/flow/StageGVK.h"
+#include "game/ui/HUDGame.h"
+#include "game/world/Trebuchet.h"
+#include "game/world/World.h"
 
 #include "support/GameStageFixture.h"
 #include "support/ScreenFixture.h"
@@ -163,6 +166,46 @@ TEST_F(FrontEndJourneyTest, ACancelledTouchEndsACarouselDrag)
     touches().cancel(Vector2f(p.x + 30.0f, p.y));
     EXPECT_FALSE(carousel.m_isDragging);
     EXPECT_FALSE(stage().hasEventListener(Event::TouchMove, carousel.m_pCallbackStageTouchMove));
+}
+
+TEST_F(FrontEndJourneyTest, PlaysMainMenuQuestionTakesOnlyItsOwnTapsAndYesGoesBackToTheAreaMap)
+{
+    openFirstArea();
+    tap(find(frontEnd().m_pAreaScreen, "1"));
+    step(8);
+    tap(frontEnd().m_pAreaScreen->m_pCastleInfo->m_pButtonPlay);
+    ASSERT_EQ(stage().getCurrentMode(), stage().getInteractionModePlay());
+    step(30);
+    HUDGame& hud = *stage().getInteractionModePlay()->getHUD();
+    tap(find(&hud, "meta-host/meta/hide-show"));
+    step(10);
+    tap(find(&hud, "meta-host/meta/mainMenu"));
+    step(10);
+    ASSERT_TRUE(hud.isPopupOpen());
+    EXPECT_EQ("MessageConfirmMainMenuGame.png", textureOf(find(hud.getPopup(), "decoration")));
+
+    // Taps on the world behind the popup, enough to close the panel, leave the intro view and
+    // start the swing, do none of it.
+    Trebuchet* machine = World::getInstance()->getTrebuchet();
+    ASSERT_NE(machine, nullptr);
+    const Vector2f sky(-480.0f, -340.0f);
+    DisplayObject* under = stage().getObjectUnderPoint(sky);
+    ASSERT_TRUE(!under || !under->isDescendantOf(hud.getPopupHost(), -1));
+    const bool metaShown = hud.isMetaShown();
+    for (int i = 0; i < 4; ++i)
+    {
+        touches().tap(sky);
+        step(5);
+    }
+    EXPECT_EQ(machine->m_state, Trebuchet::TREBUCHET_READY);
+    EXPECT_EQ(hud.isMetaShown(), metaShown);
+    EXPECT_EQ(stage().getInteractionModePlay()->getShots(), 0);
+    EXPECT_TRUE(hud.isPopupOpen());
+
+    tap(find(hud.getPopup(), "Yes"));
+    step(30);
+    ASSERT_TRUE(frontEndIsCurrent());
+    EXPECT_EQ(FrontEnd::FS_AreaScreen, frontEnd().getCurrentState());
 }
 
 TEST_F(FrontEndJourneyTest, TheMainMenusRankButtonOpensTheRankScreenAndItsBackReturns)

@@ -71,7 +71,8 @@ inline constexpr WordImage wordImages[] = {
     {"textUnlockHint2.png", "Win bronze on every castle of Skull Island to unlock", S::Light, T::Rest},
     {"MainMenuCopyright.png", "\xC2\xA9 The Gravelkeep Authors \xC2\xB7 visit our web page", S::Light, T::Rest},
 
-    {"MessageConfirmMainMenuGame.png", "Abandon this siege and return to the main menu?", S::Quill, T::Rest},
+    // Yes leaves a castle in play for the area map it was started from.
+    {"MessageConfirmMainMenuGame.png", "Abandon this siege and\nreturn to the area map?", S::Quill, T::Rest},
     {"MessageConfirmMainMenuEdit.png", "Return to the main menu?\nUnsaved changes are lost.", S::Quill, T::Rest},
     {"MessageConfirmNewGame.png", "Start a new campaign?\nAll progress will be lost.", S::Quill, T::Rest},
     {"popupConfirmNew.png", "Start a new castle?", S::Quill, T::Rest},

@@ -24,7 +24,9 @@ void main()
 }
 )";
 
-const char* const kTexturedFragment = R"(// Texture on unit 0 modulated by the premultiplied drawing colour.
+const char* const kTexturedFragment = R"(// Texture on unit 0 and the premultiplied drawing colour, combined like the fixed-function
+// texture environment: modulated (material_add 0) or added (material_add 1: the colour's red,
+// green and blue added to the texel's, saturating, alpha still multiplied).
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -33,12 +35,16 @@ precision mediump float;
 
 uniform sampler2D u_texture;
 uniform vec4 material_color;
+uniform float material_add;
 
 varying vec2 v_texCoord;
 
 void main()
 {
-    gl_FragColor = texture2D(u_texture, v_texCoord) * material_color;
+    vec4 texel = texture2D(u_texture, v_texCoord);
+    vec4 modulated = texel * material_color;
+    vec4 added = vec4(min(texel.rgb + material_color.rgb, 1.0), texel.a * material_color.a);
+    gl_FragColor = mix(modulated, added, material_add);
 }
 )";
 

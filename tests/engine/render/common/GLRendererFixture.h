@@ -248,9 +248,10 @@ struct Probe
 // Background 0xff204060, then four 16 by 16 quads of a quadrant texture (red, green, blue,
 // premultiplied half white) at the quadrant centres of the stage:
 // upper left plain; upper right turned by 90 degrees (clockwise on the stage); lower left
-// coloured 0x80808080 from a static buffer; lower right a second image keyed on magenta.
+// coloured 0x80808080 from a static buffer; lower right a second image keyed on magenta; and at
+// the centre one more with 0xFF0000FF added instead of multiplied (the editor's selected piece).
 const Probe kSceneProbes[] = {
-    {"background", 0, 0, {0x20, 0x40, 0x60, 255}},
+    {"background", 0, 28, {0x20, 0x40, 0x60, 255}},
     {"background corner", -29, 29, {0x20, 0x40, 0x60, 255}},
     {"plain top left red", -20, -20, {255, 0, 0, 255}},
     {"plain top right green", -12, -20, {0, 255, 0, 255}},
@@ -268,6 +269,12 @@ const Probe kSceneProbes[] = {
     {"keyed magenta shows the background", 12, 12, {0x20, 0x40, 0x60, 255}},
     {"keyed neighbour stays yellow", 20, 12, {255, 255, 0, 255}},
     {"keyed bottom stays yellow", 12, 20, {255, 255, 0, 255}},
+    // Blue added to each texel, saturating; the texel's alpha stays (times the colour's 255).
+    {"added red turns magenta", -4, -4, {255, 0, 255, 255}},
+    {"added green turns cyan", 4, -4, {0, 255, 255, 255}},
+    {"added blue stays blue", -4, 4, {0, 0, 255, 255}},
+    // (128, 128, 255, 128) over the background.
+    {"added half white", 4, 4, {144, 160, 255, 255}},
 };
 
 // Builds the images in dir, draws the scene with the current renderer, and leaves its pixels in
@@ -294,6 +301,10 @@ inline void drawReferenceScene(Weft::RendererGL& renderer, const WeftTest::TempR
     turned->m_position = Weft::Vector2f(16, -16);
     turned->m_rotationDegrees = 90;
     root->addChild(turned);
+    Quad* added = new Quad("added", texture, 8);
+    added->m_color = Weft::Color(0xFF0000FFu);
+    added->m_doAddColor = true;
+    root->addChild(added);
     Quad* coloured = new Quad("coloured", texture, 8, true);
     coloured->m_position = Weft::Vector2f(-16, 16);
     coloured->m_color = Weft::Color(0x80808080u);

@@ -53,8 +53,8 @@ TEST_F(RendererGLES2Test, ConstructionBuildsBothProgramsQuietly)
         std::vector<std::string> uniforms;
         std::vector<std::string> accessors;
     } expected[] = {
-        {{"projectionMatrix", "modelViewMatrix", "textureMatrix", "material_color"},
-         {"getProjectionMatrix", "getModelViewMatrix", "getTextureMatrix", "getMaterialColor"}},
+        {{"projectionMatrix", "modelViewMatrix", "textureMatrix", "material_color", "material_add"},
+         {"getProjectionMatrix", "getModelViewMatrix", "getTextureMatrix", "getMaterialColor", "getMaterialAdd"}},
         {{"projectionMatrix", "modelViewMatrix", "material_color"},
          {"getProjectionMatrix", "getModelViewMatrix", "getMaterialColor"}},
     };
@@ -105,6 +105,7 @@ TEST_F(RendererGLES2Test, AccessorsAreRegisteredOnTheBackEndsOwnClass)
     for (const char* name : {"getProjectionMatrix", "getModelViewMatrix", "getTextureMatrix"})
         EXPECT_TRUE(dynamic_cast<const SimpleAccessor<Matrix4f>*>(info->findAccessor(name))) << name;
     EXPECT_TRUE(dynamic_cast<const SimpleAccessor<Color>*>(info->findAccessor("getMaterialColor")));
+    EXPECT_TRUE(dynamic_cast<const SimpleAccessor<float>*>(info->findAccessor("getMaterialAdd")));
     EXPECT_TRUE(registry().getFactories().count("RendererGLES2"));
     EXPECT_FALSE(registry().getFactories().count("RendererGL"));
 }
