@@ -5,6 +5,7 @@
 #include "engine/display/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "game/data/Achievements.h"
+#include "game/data/PlayerInfo.h"
 #include "game/data/Universe.h"
 #include "game/editor/InteractionModeEdit.h"
 #include "game/editor/InteractionModeTest.h"
@@ -137,6 +138,9 @@ void StageGVK::setInteractionMode(InteractionMode* mode, const std::string& leve
     if (mode == m_pCurrentMode && !force)
         return;
     const Ptr self = keepAlive(this);
+    // A castle left or restarted, a test or the menus: what its play achieved is written now.
+    if (PlayerInfo* player = PlayerInfo::getInstance())
+        player->flushAchievementProgress();
     if (m_pCurrentMode)
     {
         if (m_pCurrentMode == m_interactionModeFrontEnd.get() &&
