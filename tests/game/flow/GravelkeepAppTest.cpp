@@ -6,6 +6,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/SharedObject.h"
 #include "game/data/Achievements.h"
+#include "game/data/LevelInfo.h"
 #include "game/editor/InteractionModeEdit.h"
 #include "game/flow/Preloader.h"
 #include "platform/SettingsStore.h"
@@ -125,9 +126,18 @@ TEST_F(GravelkeepAppTest, BootsThroughThePreloaderIntoTheGameStage)
     for (const char* name : {"mainMenu_bg.jpg", "popup_bg.png", "Kuenst480BT@24.png"})
         EXPECT_EQ(renderer()->loaded().count(name), 1u) << name;
     EXPECT_GE(app.getAudioSystem()->getBuffers().size(), sounds);
+    EXPECT_GE(renderer()->loaded().size(), textures);
+
+    // The sounds of play, with their pools, come with the first castle.
+    EXPECT_EQ(app.getAudioSystem()->findBuffer("impact_stone1"), nullptr);
+    LevelInfo::Ptr castle(new LevelInfo("castle"));
+    castle->m_levelData = "1~";
+    app.getGameStage()->playLevel(castle);
     ASSERT_NE(app.getAudioSystem()->findBuffer("impact_stone1"), nullptr);
     EXPECT_EQ(app.getAudioSystem()->findBuffer("impact_stone1")->getCapacity(), 4u);
-    EXPECT_GE(renderer()->loaded().size(), textures);
+    const size_t buffers = app.getAudioSystem()->getBuffers().size();
+    app.getGameStage()->playLevel(castle); // loaded once
+    EXPECT_EQ(app.getAudioSystem()->getBuffers().size(), buffers);
 }
 
 TEST_F(GravelkeepAppTest, AManifestWithNothingToLoadHandsOverOnTheFirstFrame)

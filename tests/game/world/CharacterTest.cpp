@@ -167,6 +167,38 @@ TEST_F(CharacterTest, AKillInsideTheWorldStepWritesNothingUntilTheProgressIsFlus
     Universe::releaseInstance();
 }
 
+TEST_F(CharacterTest, ThePicturesOfADeathLoadWithTheCharacterNotInsideTheStepThatKillsIt)
+{
+    const auto picturesOfDeath = [this] {
+        std::vector<std::string> names;
+        for (const std::string& call : renderer().callsNamed({"loadTexture"}))
+            for (const char* name : {"character_kingDead.png", "particle_blood.png"})
+                if (call.find(name) != std::string::npos)
+                    names.push_back(name);
+        return names;
+    };
+    renderer().clearCalls();
+    Character* king = character("c_k", 1000, 392);
+    EXPECT_EQ((std::vector<std::string>{"character_kingDead.png", "particle_blood.png"}), picturesOfDeath());
+    set().createPiece("w_w", Weft::Vector2f(1000, 250), -1, true, 90.0f);
+    set().m_nInitialCharacters = set().getCharacterCount();
+    renderer().clearCalls();
+    for (int frame = 0; frame < 60 && !king->isDead(); ++frame)
+    {
+        clock().advanceSeconds(1.0 / 30.0);
+        stage().update();
+        EXPECT_TRUE(picturesOfDeath().empty()) << frame;
+        renderer().renderDisplayList(&stage());
+        renderer().clearCalls();
+    }
+    ASSERT_TRUE(king->isDead());
+    EXPECT_EQ("character_kingDead.png", king->getTexture()->getName());
+    auto* blood = dynamic_cast<Weft::ParticleEmitter*>(layer("Pieces").getChildByName("blood"));
+    ASSERT_NE(nullptr, blood);
+    ASSERT_NE(nullptr, blood->m_pParticleTexture.get());
+    EXPECT_EQ("particle_blood.png", blood->m_pParticleTexture->getName());
+}
+
 TEST_F(CharacterTest, BloodSpurtsInTheCharactersLayerAndGoesWhenItsParticlesDo)
 {
     Character* queen = character("c_q", 1000, 392);
