@@ -26,8 +26,9 @@ const double kMenuPeakGoalMB = 130.0;
 double peakOfRun(const char* frames, std::string& error)
 {
     std::vector<std::string> environment;
+    // As the game runs: the benchmarks' single-threaded rasteriser is not passed on.
     for (char** entry = environ; *entry; ++entry)
-        if (std::strncmp(*entry, "SDL_VIDEODRIVER=", 16) != 0)
+        if (std::strncmp(*entry, "SDL_VIDEODRIVER=", 16) != 0 && std::strncmp(*entry, "LP_NUM_THREADS=", 15) != 0)
             environment.push_back(*entry);
     environment.push_back("SDL_VIDEODRIVER=offscreen");
     std::vector<char*> envp;
