@@ -16,6 +16,7 @@
 #include <chipmunk/chipmunk_structs.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <map>
@@ -312,7 +313,8 @@ const bool s_rows =
 // Frame by frame: the thread CPU time of each World update of the collapse, then, from a second
 // scene of the same collapse, of each frame's bare steps of its space with the contact pass and
 // impact sounds untimed (the lockstep reference above). Each iteration plays both; the counters
-// are the ratios of their means and of their 99th percentiles, and the settings-store fsync calls
+// are the ratios of their means and of their 99th percentiles (thread CPU time, and in wall-clock
+// time, which also holds what a frame waits for), and the settings-store fsync calls
 // per frame of the World's run (the World update and the rest of the frame; achievement progress
 // must wait for the frame loop, outside both).
 namespace
@@ -320,7 +322,8 @@ namespace
 
 struct FrameTimes
 {
-    std::vector<double> seconds;
+    std::vector<double> seconds;     // thread CPU time
+    std::vector<double> wallSeconds; // what a frame waits for too (a file write)
     uint64_t fsyncs = 0;
     std::string error;
 };
@@ -337,7 +340,10 @@ FrameTimes timeWorldFrames()
     for (int frame = 0; frame < kFrames; ++frame)
     {
         const double before = threadCpuSeconds();
+        const auto wallBefore = std::chrono::steady_clock::now();
         world->update();
+        times.wallSeconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count());
         times.seconds.push_back(threadCpuSeconds() - before);
         scene.frameWithoutWorldStep();
         CastleScene::finishGL();
@@ -358,16 +364,20 @@ FrameTimes timeLockstepFrames()
     for (int frame = 0; frame < kFrames; ++frame)
     {
         double stepping = 0.0;
+        double wall = 0.0;
         for (int i = 0; i < Gravelkeep::World::kSubstepCount; ++i)
         {
             const double before = threadCpuSeconds();
+            const auto wallBefore = std::chrono::steady_clock::now();
             cpSpaceStep(space, Gravelkeep::World::kSubstepSeconds);
+            wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
             stepping += threadCpuSeconds() - before;
             world->processContacts();
             if (i + 1 == Gravelkeep::World::kSubstepCount)
                 world->playImpactSounds();
         }
         times.seconds.push_back(stepping);
+        times.wallSeconds.push_back(wall);
         scene.frameWithoutWorldStep();
         CastleScene::finishGL();
     }
@@ -399,6 +409,7 @@ void BM_WorldFramesAgainstChipmunk(benchmark::State& state)
     double fsyncsPerFrame = 0.0;
     double worldP99 = 0.0;
     double bareP99 = 0.0;
+    double wallP99Ratio = 0.0;
     for (auto _ : state)
     {
         const FrameTimes world = timeWorldFrames();
@@ -412,6 +423,7 @@ void BM_WorldFramesAgainstChipmunk(benchmark::State& state)
         worldP99 = percentile99(world.seconds);
         bareP99 = percentile99(bare.seconds);
         p99Ratio = worldP99 / bareP99;
+        wallP99Ratio = percentile99(world.wallSeconds) / percentile99(bare.wallSeconds);
         fsyncsPerFrame = double(world.fsyncs) / double(world.seconds.size());
     }
     state.counters["mean_ratio"] = meanRatio;
@@ -419,6 +431,7 @@ void BM_WorldFramesAgainstChipmunk(benchmark::State& state)
     state.counters["world_p99_us"] = worldP99 * 1e6;
     state.counters["bare_p99_us"] = bareP99 * 1e6;
     state.counters["fsync_per_frame"] = fsyncsPerFrame;
+    state.counters["wall_p99_ratio"] = wallP99Ratio;
 }
 BENCHMARK(BM_WorldFramesAgainstChipmunk)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -435,6 +448,9 @@ const bool s_frameRows =
                            1.3) &&
     BenchTable::addCounter(kFramesName, "world_p99_us", "99th percentile of the World updates, µs") &&
     BenchTable::addCounter(kFramesName, "bare_p99_us", "99th percentile of the bare steps, µs") &&
+    BenchTable::addCounter(kFramesName, "wall_p99_ratio",
+                           "the 99th percentiles' ratio in wall-clock time (for information: other work on "
+                           "the machine blurs it)") &&
     BenchTable::addCounter(kFramesName, "fsync_per_frame",
                            "fsync calls per frame of the collapse, World update and the rest of the frame "
                            "(goal: 0)",
