@@ -1,7 +1,8 @@
 #pragma once
 // The player's persistent progress, kept as text in settings-store trees and written as soon as
-// it changes (achievement progress excepted: see flushAchievementProgress), and the rules built on it: medals, unlocked continents and areas, the ammunition
-// offered, and what crushing a castle sets off.
+// it changes (achievement progress excepted: see flushAchievementProgress), and the rules built
+// on it: medals, unlocked continents and areas, the ammunition offered, and what crushing a
+// castle sets off.
 //
 // Store layout (every value a decimal integer):
 //   "castles-crushed" / <area object name> / <castle index> / "minShotsCrushed", "beatWithAreaStones"
