@@ -87,7 +87,8 @@ TEST_F(ManifestTest, ListsTheMenusArtAndSoundsButLeavesTheHUDsArtAndThePlaysSoun
     for (const char* hud :
          {"hudGame.png", "VictoryScreen_full.png", "rightPanelBackground.png", "editor_guide.png",
           "mapButton_up.png", "MessageConfirmMainMenuGame.png", "credits.png", "endScreenBackground.jpg",
-          "rankimage5.png", "placardRegion_Arcturia.png", "MessageConfirmNewGame.png"})
+          "rankimage5.png", "placardRegion_Arcturia.png", "MessageConfirmNewGame.png",
+          "Kuenst480BT@24Bold_black_with_light_glow.png"})
     {
         EXPECT_FALSE(listed(hud)) << hud;
         EXPECT_FALSE(Weft::Platform::getResourcePath(hud).empty()) << hud;

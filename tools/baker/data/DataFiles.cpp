@@ -110,6 +110,10 @@ const char* const kMenuArt[] = {
     "rankimage", "ranks_", "rank_", "ach_bgbar.png", "icon_achiev_info.png", "icon_info_highlight.png",
     "skinprevbg.png", "but_equip.png"};
 
+const char* const kFontsOfTheHUDs[] = {"Kuenst480BT@24Bold_black_with_light_glow.png",
+                                       "Kuenst480BT@24_black_with_light_glow.png",
+                                       "Kuenst480BT@24_white_with_dark_glow.png"};
+
 // Of that art, what no screen shows until it opens (the carousel's placards, the area map's
 // castles, the rank pictures of ranks reached, the new-game question): it loads then.
 const char* const kArtOnOpening[] = {"MessageConfirmNewGame.png", "placardRegion_", "textUnlockHint",
@@ -205,9 +209,10 @@ std::string manifestPreloaderXml()
 {
     std::string xml = kXmlDeclaration;
     xml += "<manifest>\n";
-    // Every screen's text needs the font sheets, then the menus' art, in table order.
+    // The menus' text needs the font sheets (but those only the HUDs of play and edit write
+    // with, which come with their first castle), then the menus' art, in table order.
     for (const BundleFile& file : bundleGroup("fonts"))
-        if (isPicture(file))
+        if (isPicture(file) && !startsWithAny(file.name, kFontsOfTheHUDs, std::size(kFontsOfTheHUDs)))
             xml += textureEntry(file);
     for (const BundleFile& file : bundleGroup("interface"))
         if (isPicture(file) && isMenuArt(file.name))
