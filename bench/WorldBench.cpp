@@ -5,6 +5,7 @@
 // The rest of each game frame (display list, drawing) runs untimed so that the castle's pieces
 // break, burn and fall as in play.
 #include "BenchTable.h"
+#include "CallCounter.h"
 #include "CastleScene.h"
 #include "RegistryScope.h"
 
@@ -15,6 +16,8 @@
 #include <chipmunk/chipmunk_structs.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <ctime>
 #include <map>
 #include <string>
@@ -304,5 +307,153 @@ const bool s_rows =
     BenchTable::addCounter(kLockstepName, "contact_pass_us",
                            "of a World frame: µs in the contact passes and impact sounds (timed apart)") &&
     BenchTable::addCounter(kBareName, "bodies", "bodies in the copy of the space");
+
+} // namespace
+
+// Frame by frame: the thread CPU time of each World update of the collapse, then, from a second
+// scene of the same collapse, of each frame's bare steps of its space with the contact pass and
+// impact sounds untimed (the lockstep reference above). Each iteration plays both; the counters
+// are the ratios of their means and of their 99th percentiles (thread CPU time, and in wall-clock
+// time, which also holds what a frame waits for), and the settings-store fsync calls
+// per frame of the World's run (the World update and the rest of the frame; achievement progress
+// must wait for the frame loop, outside both).
+namespace
+{
+
+struct FrameTimes
+{
+    std::vector<double> seconds;     // thread CPU time
+    std::vector<double> wallSeconds; // what a frame waits for too (a file write)
+    uint64_t fsyncs = 0;
+    std::string error;
+};
+
+FrameTimes timeWorldFrames()
+{
+    FrameTimes times;
+    WeftBench::RegistryScope registry;
+    CastleScene scene;
+    if (!scene.make(times.error))
+        return times;
+    Gravelkeep::World* world = scene.world();
+    const uint64_t fsyncBefore = WeftBench::CallCounter::fsyncCalls();
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        const double before = threadCpuSeconds();
+        const auto wallBefore = std::chrono::steady_clock::now();
+        world->update();
+        times.wallSeconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count());
+        times.seconds.push_back(threadCpuSeconds() - before);
+        scene.frameWithoutWorldStep();
+        CastleScene::finishGL();
+    }
+    times.fsyncs = WeftBench::CallCounter::fsyncCalls() - fsyncBefore;
+    return times;
+}
+
+FrameTimes timeLockstepFrames()
+{
+    FrameTimes times;
+    WeftBench::RegistryScope registry;
+    CastleScene scene;
+    if (!scene.make(times.error))
+        return times;
+    Gravelkeep::World* world = scene.world();
+    cpSpace* space = world->getSpace();
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        double stepping = 0.0;
+        double wall = 0.0;
+        for (int i = 0; i < Gravelkeep::World::kSubstepCount; ++i)
+        {
+            const double before = threadCpuSeconds();
+            const auto wallBefore = std::chrono::steady_clock::now();
+            cpSpaceStep(space, Gravelkeep::World::kSubstepSeconds);
+            wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+            stepping += threadCpuSeconds() - before;
+            world->processContacts();
+            if (i + 1 == Gravelkeep::World::kSubstepCount)
+                world->playImpactSounds();
+        }
+        times.seconds.push_back(stepping);
+        times.wallSeconds.push_back(wall);
+        scene.frameWithoutWorldStep();
+        CastleScene::finishGL();
+    }
+    return times;
+}
+
+double mean(const std::vector<double>& values)
+{
+    double sum = 0.0;
+    for (double value : values)
+        sum += value;
+    return values.empty() ? 0.0 : sum / double(values.size());
+}
+
+// Nearest rank.
+double percentile99(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t rank = size_t(std::ceil(0.99 * double(values.size())));
+    return values[std::max<size_t>(rank, 1) - 1];
+}
+
+void BM_WorldFramesAgainstChipmunk(benchmark::State& state)
+{
+    double meanRatio = 0.0;
+    double p99Ratio = 0.0;
+    double fsyncsPerFrame = 0.0;
+    double worldP99 = 0.0;
+    double bareP99 = 0.0;
+    double wallP99Ratio = 0.0;
+    for (auto _ : state)
+    {
+        const FrameTimes world = timeWorldFrames();
+        const FrameTimes bare = timeLockstepFrames();
+        if (!world.error.empty() || !bare.error.empty())
+        {
+            state.SkipWithError((world.error.empty() ? bare.error : world.error).c_str());
+            return;
+        }
+        meanRatio = mean(world.seconds) / mean(bare.seconds);
+        worldP99 = percentile99(world.seconds);
+        bareP99 = percentile99(bare.seconds);
+        p99Ratio = worldP99 / bareP99;
+        wallP99Ratio = percentile99(world.wallSeconds) / percentile99(bare.wallSeconds);
+        fsyncsPerFrame = double(world.fsyncs) / double(world.seconds.size());
+    }
+    state.counters["mean_ratio"] = meanRatio;
+    state.counters["p99_ratio"] = p99Ratio;
+    state.counters["world_p99_us"] = worldP99 * 1e6;
+    state.counters["bare_p99_us"] = bareP99 * 1e6;
+    state.counters["fsync_per_frame"] = fsyncsPerFrame;
+    state.counters["wall_p99_ratio"] = wallP99Ratio;
+}
+BENCHMARK(BM_WorldFramesAgainstChipmunk)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+const std::string kFramesName = "BM_WorldFramesAgainstChipmunk/iterations:1";
+// A goal of 0: anything above it is missed.
+const double kNone = 1e-9;
+const bool s_frameRows =
+    BenchTable::addCounter(kFramesName, "mean_ratio",
+                           "World update of the largest castle collapsing, mean per frame against the bare "
+                           "Chipmunk steps of its space (goal: at most 1.2)",
+                           1.2) &&
+    BenchTable::addCounter(kFramesName, "p99_ratio",
+                           "the same, 99th percentile of the frames against the bare steps' (goal: at most 1.3)",
+                           1.3) &&
+    BenchTable::addCounter(kFramesName, "world_p99_us", "99th percentile of the World updates, µs") &&
+    BenchTable::addCounter(kFramesName, "bare_p99_us", "99th percentile of the bare steps, µs") &&
+    BenchTable::addCounter(kFramesName, "wall_p99_ratio",
+                           "the 99th percentiles' ratio in wall-clock time (for information: other work on "
+                           "the machine blurs it)") &&
+    BenchTable::addCounter(kFramesName, "fsync_per_frame",
+                           "fsync calls per frame of the collapse, World update and the rest of the frame "
+                           "(goal: 0)",
+                           kNone);
 
 } // namespace

@@ -153,11 +153,42 @@ AudioFileOpenAL::AudioFileOpenAL(const std::string& name) : AudioFile(name)
 
 float AudioFileOpenAL::getLoadProgress() const
 {
-    return m_pData ? 1.0f : 0.0f;
+    return m_pData || m_areSamplesReleased ? 1.0f : 0.0f;
+}
+
+void AudioFileOpenAL::releaseSamples()
+{
+    if (!m_pData)
+        return;
+    std::free(m_pData);
+    m_pData = nullptr;
+    m_areSamplesReleased = true;
+}
+
+bool AudioFileOpenAL::ensureSamples()
+{
+    if (m_pData || !m_areSamplesReleased)
+        return m_pData != nullptr;
+    uint64_t dataSize = 0;
+    Format format = m_format;
+    double sampleRate = 0.0;
+    const std::string path = findSoundPath(m_soundName);
+    uint8_t* data = path.empty() ? nullptr : readWholeFile(path, dataSize, format, sampleRate);
+    // Byte ranges of earlier buffers were measured on the first decoding: only the same data will do.
+    if (!data || dataSize != m_dataSize || format != m_format || sampleRate != m_sampleRate)
+    {
+        std::free(data);
+        return false;
+    }
+    m_pData = data;
+    m_areSamplesReleased = false;
+    return true;
 }
 
 void AudioFileOpenAL::loadFromFile(const std::string& name)
 {
+    m_soundName = name;
+    m_areSamplesReleased = false;
     uint64_t dataSize = 0;
     Format format = m_format;
     double sampleRate = 0.0;

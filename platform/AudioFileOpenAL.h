@@ -18,10 +18,16 @@ public:
 
     explicit AudioFileOpenAL(const std::string& name = s_defaultName);
 
-    // 1 once there is decoded data, else 0.
+    // 1 once the sound has decoded (also after its samples were released), else 0.
     float getLoadProgress() const override;
     // Decodes the sound name (without ".caf"); a sound that cannot be found or read leaves no data.
     void loadFromFile(const std::string& name) override;
+    // Frees the decoded samples once OpenAL holds its own copy; the size, rate and format stay.
+    void releaseSamples();
+    bool areSamplesReleased() const { return m_areSamplesReleased; }
+    // The decoded samples, decoding the sound again after releaseSamples; false when there are
+    // none (it never decoded, or no longer decodes to the same data).
+    bool ensureSamples();
 
     // The file of the sound name: name.caf in the resource folder when it is there, else in the
     // documents folder. Empty when the name could leave either folder (absolute, with "/" or "..").
@@ -33,6 +39,10 @@ public:
     // untouched, when the file cannot be opened or holds no frames; every such case but a
     // missing file writes one error line naming the file and the reason.
     static uint8_t* readWholeFile(const std::string& path, uint64_t& dataSize, Format& format, double& sampleRate);
+
+private:
+    std::string m_soundName; // what loadFromFile decoded
+    bool m_areSamplesReleased = false;
 };
 
 } // namespace Weft

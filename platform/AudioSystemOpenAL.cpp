@@ -1,9 +1,12 @@
 #include "platform/AudioSystemOpenAL.h"
 
 #include "engine/core/Property.h"
+#include "platform/AudioFileOpenAL.h"
 
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <tuple>
 
 namespace Weft
 {
@@ -33,6 +36,30 @@ ALenum openALFormat(AudioFile::Format format)
     }
     return AL_NONE;
 }
+
+// OpenAL buffers by the file and byte range they hold: a second buffer over the same samples (a
+// duplicate manifest entry, the menu music made again at each return to the menus) shares the
+// first one's copy instead of making another.
+struct SharedRange
+{
+    const AudioFile* file;
+    uint64_t startByte;
+    uint64_t endByte;
+    bool operator<(const SharedRange& other) const
+    {
+        return std::tie(file, startByte, endByte) < std::tie(other.file, other.startByte, other.endByte);
+    }
+};
+struct SharedBuffer
+{
+    ALuint id;
+    size_t users;
+};
+std::map<SharedRange, SharedBuffer>& sharedBuffers()
+{
+    static std::map<SharedRange, SharedBuffer> buffers;
+    return buffers;
+}
 } // namespace
 
 // BufferOpenAL ------------------------------------------------------------------------------------
@@ -41,7 +68,21 @@ AudioSystemOpenAL::BufferOpenAL::BufferOpenAL(AudioFile* file, size_t capacity, 
                                               bool hasContext)
     : Buffer(file, capacity, startByte, endByte)
 {
-    if (!hasContext || !file || !file->getData())
+    if (!hasContext || !file)
+        return;
+    const SharedRange range{file, m_startByte, m_endByte};
+    const auto shared = sharedBuffers().find(range);
+    if (shared != sharedBuffers().end())
+    {
+        m_bufferId = shared->second.id;
+        ++shared->second.users;
+        return;
+    }
+    // A file whose samples went to an earlier buffer decodes again for this one.
+    AudioFileOpenAL* decoded = dynamic_cast<AudioFileOpenAL*>(file);
+    if (decoded)
+        decoded->ensureSamples();
+    if (!file->getData())
         return;
     const ALenum format = openALFormat(file->getFormat());
     const uint32_t bytesPerFrame = AudioFile::getBytesPerFrame(file->getFormat());
@@ -68,14 +109,30 @@ AudioSystemOpenAL::BufferOpenAL::BufferOpenAL(AudioFile* file, size_t capacity, 
     {
         alDeleteBuffers(1, &m_bufferId);
         m_bufferId = 0;
+        return;
     }
+    sharedBuffers()[range] = SharedBuffer{m_bufferId, 1};
+    // OpenAL holds its own copy now.
+    if (decoded)
+        decoded->releaseSamples();
 }
 
 AudioSystemOpenAL::BufferOpenAL::~BufferOpenAL()
 {
     deleteSounds();
     if (m_bufferId != 0)
+    {
+        const auto shared = sharedBuffers().find(SharedRange{m_pAudioFile.get(), m_startByte, m_endByte});
+        const bool isShared = shared != sharedBuffers().end() && shared->second.id == m_bufferId;
+        if (isShared && --shared->second.users > 0)
+        {
+            m_bufferId = 0;
+            return;
+        }
+        if (isShared)
+            sharedBuffers().erase(shared);
         alDeleteBuffers(1, &m_bufferId);
+    }
     m_bufferId = 0;
 }
 

@@ -24,7 +24,9 @@ public:
     {
     public:
         // Copies the byte range into a new OpenAL buffer when hasContext (the system is open) and
-        // the range holds whole frames of a known format; otherwise the buffer stays silent.
+        // the range holds whole frames of a known format, then frees the file's decoded samples;
+        // otherwise the buffer stays silent. A live buffer over the same range of the same file
+        // lends its OpenAL buffer instead (freed with the last buffer using it).
         BufferOpenAL(AudioFile* file, size_t capacity, uint64_t startByte, uint64_t endByte, bool hasContext);
         // The voices' sources go before the OpenAL buffer: OpenAL keeps a queued buffer alive.
         ~BufferOpenAL() override;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Platform.h"
 
+#include <GLES2/gl2.h>
+
 namespace Weft
 {
 
@@ -49,6 +51,8 @@ bool SDLGLContextHandler::initContext(int majorVersion, int minorVersion)
     }
     // The display timing paces the frames; presenting must not wait for the display.
     SDL_GL_SetSwapInterval(0);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    m_isOffscreen = driver && SDL_strcmp(driver, "offscreen") == 0;
     createFrameBuffers();
     return true;
 }
@@ -70,8 +74,13 @@ bool SDLGLContextHandler::hasFrameBuffers() const
 
 void SDLGLContextHandler::swapBuffers()
 {
-    if (m_context)
-        SDL_GL_SwapWindow(m_pWindow);
+    if (!m_context)
+        return;
+    SDL_GL_SwapWindow(m_pWindow);
+    // A pbuffer's swap neither shows nor waits for the frame, so unfinished frames would pile up
+    // in the driver; wait for it as a window's swap does.
+    if (m_isOffscreen)
+        glFinish();
 }
 
 bool SDLGLContextHandler::resizeFromLayer()

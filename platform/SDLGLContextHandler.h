@@ -51,6 +51,7 @@ private:
     int32_t m_backingWidth = 0;
     int32_t m_backingHeight = 0;
     bool m_hasFrameBuffers = false;
+    bool m_isOffscreen = false; // SDL's offscreen video driver: its pbuffer swaps nothing
 };
 
 } // namespace Weft

@@ -165,6 +165,8 @@ void WeftAppDelegate::applicationWillResignActive()
     if (!m_pGameView)
         return;
     m_pGameView->stopAnimation();
+    if (Application* application = Application::getInstance())
+        application->onSuspend();
     m_pGameView->applicationDidReceiveMemoryWarning();
 }
 
@@ -182,6 +184,9 @@ void WeftAppDelegate::applicationWillTerminate()
 {
     if (m_pGameView)
         m_pGameView->stopAnimation();
+    if (!m_isTerminating)
+        if (Application* application = Application::getInstance())
+            application->onSuspend();
     m_isTerminating = true;
 }
 

@@ -139,6 +139,8 @@ void Application::onPostFrame() {}
 
 void Application::onShutdown() {}
 
+void Application::onSuspend() {}
+
 void Application::showConsole(bool show)
 {
     if (ApplicationDelegate* delegate = ApplicationDelegate::getInstance())

@@ -32,6 +32,9 @@ public:
     virtual void onPostFrame();
     // Nothing in the engine calls it.
     virtual void onShutdown();
+    // The shell stops running frames: the application resigns active or is about to terminate.
+    // The place to write what is kept in memory between frames.
+    virtual void onSuspend();
     virtual void showConsole(bool show);
     // Edit commands; the desktop shell calls them from the usual shortcuts.
     virtual void undo();

@@ -23,7 +23,7 @@ AudioFile::~AudioFile()
 
 size_t AudioFile::getMemorySize() const
 {
-    return static_cast<size_t>(m_dataSize);
+    return m_pData ? static_cast<size_t>(m_dataSize) : 0;
 }
 
 uint32_t AudioFile::getBytesPerFrame(Format format)

@@ -25,7 +25,7 @@ public:
     // Frees the decoded data.
     ~AudioFile() override;
 
-    // The decoded size in bytes.
+    // The bytes of decoded data held (0 once a back end has released them).
     size_t getMemorySize() const override;
 
     // Decodes the named sound into the fields below, replacing what they held.

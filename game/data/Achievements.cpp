@@ -193,7 +193,7 @@ void addProgress(int achievementId, int64_t amount)
         if (isComplete(achievementId) && rankIndex >= 0 && isRankComplete(s_ranks[rankIndex]))
         {
             if (player)
-                player->unlockSkin(s_ranks[rankIndex].m_skin);
+                player->unlockSkin(s_ranks[rankIndex].m_skin, false);
             AccomplishmentRankUnlocked::Ptr letter(new AccomplishmentRankUnlocked(""));
             letter->m_iRank = static_cast<uint32_t>(rankIndex);
             queueAccomplishment(letter);

@@ -1,6 +1,6 @@
 #pragma once
-// The 24 achievements: progress by index from anywhere in the game, capped at each goal, stored
-// in the player's progress at once and reported to the game service whenever it is ahead of what
+// The 24 achievements: progress by index from anywhere in the game, capped at each goal, kept in
+// the player's progress (written at its next flush of achievement progress) and reported to the game service whenever it is ahead of what
 // the service last knew. Six ranks of four; completing a rank unlocks a trebuchet skin.
 // A module of free functions over tables that live for the whole process.
 #include "engine/app/GameServices.h"
@@ -82,7 +82,8 @@ void mergeSavedProgress();
 void initialize();
 // The load callback handed to the game service; frees the records.
 void onAchievementsLoaded(Weft::GameServices::AchievementProgress* records, int count, void* context);
-// Ignored for an id outside 0 to 23.
+// Ignored for an id outside 0 to 23. Writes nothing to the store: the progress, and a skin its
+// rank unlocks, wait for PlayerInfo::flushAchievementProgress.
 void addProgress(int achievementId, int64_t amount);
 // Empty texts for an id outside 0 to 23.
 const AchievementText& getNameAndDescription(int achievementId);

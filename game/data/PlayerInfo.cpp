@@ -1,5 +1,6 @@
 #include "game/data/PlayerInfo.h"
 
+#include "engine/core/Platform.h"
 #include "engine/core/Property.h"
 #include "game/data/Achievements.h"
 #include "game/data/Universe.h"
@@ -151,7 +152,7 @@ void PlayerInfo::resetProgress()
     m_pCastlesCrushed->clear();
     m_pCastlesCrushed->flush();
     m_pPlayerData->clear();
-    m_pPlayerData->flush();
+    writePlayerData();
     for (const Weft::SharedObject::Ptr& tree : m_vecUnlockedAmmo)
     {
         tree->clear();
@@ -271,12 +272,15 @@ int PlayerInfo::getLastSelectedStoneType(const Continent* continent) const
     return type;
 }
 
-void PlayerInfo::unlockSkin(int skinId)
+void PlayerInfo::unlockSkin(int skinId, bool writeNow)
 {
     if (skinId == 0)
         return;
     writeInt(m_pPlayerData->getData().m_children[kSkins], skinKey(skinId), 1);
-    m_pPlayerData->flush();
+    if (writeNow)
+        writePlayerData();
+    else
+        m_hasUnsavedAchievements = true;
 }
 
 bool PlayerInfo::isSkinUnlocked(int skinId) const
@@ -300,7 +304,7 @@ void PlayerInfo::setCurrentSkin(int skinId)
     if (skinId != 0)
         Achievements::addProgress(ACHIEVEMENT_OUTFITTER, 1);
     writeInt(m_pPlayerData->getData(), kCurrentSkin, skinId);
-    m_pPlayerData->flush();
+    writePlayerData();
 }
 
 int PlayerInfo::getSavedAchievementProgress(int achievementId)
@@ -318,7 +322,7 @@ void PlayerInfo::setSavedAchievementProgress(int achievementId, int value)
     if (static_cast<unsigned>(achievementId) >= static_cast<unsigned>(ACHIEVEMENT_COUNT))
         return;
     writeInt(m_pPlayerData->getData().m_children[kRanks], decimal(achievementId), value);
-    m_pPlayerData->flush();
+    m_hasUnsavedAchievements = true;
 }
 
 void PlayerInfo::saveAchievementProgress()
@@ -326,7 +330,26 @@ void PlayerInfo::saveAchievementProgress()
     Node& ranks = m_pPlayerData->getData().m_children[kRanks];
     for (int i = 0; i < ACHIEVEMENT_COUNT; ++i)
         writeInt(ranks, decimal(i), static_cast<int>(Achievements::getAchievement(i).m_progress));
+    writePlayerData();
+}
+
+void PlayerInfo::flushAchievementProgress()
+{
+    if (m_hasUnsavedAchievements)
+        writePlayerData();
+}
+
+void PlayerInfo::flushAchievementProgressIfDue(double nowSeconds)
+{
+    if (m_hasUnsavedAchievements && nowSeconds - m_lastPlayerDataWrite >= kAchievementWriteInterval)
+        writePlayerData();
+}
+
+void PlayerInfo::writePlayerData()
+{
     m_pPlayerData->flush();
+    m_hasUnsavedAchievements = false;
+    m_lastPlayerDataWrite = Weft::Platform::getTimeSeconds();
 }
 
 bool PlayerInfo::readInt(const Node& node, const std::string& key, int& out)

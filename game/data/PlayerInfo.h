@@ -1,7 +1,8 @@
 #pragma once
 // The player's persistent progress, kept as text in settings-store trees and written as soon as
-// it changes, and the rules built on it: medals, unlocked continents and areas, the ammunition
-// offered, and what crushing a castle sets off.
+// it changes (achievement progress excepted: see flushAchievementProgress), and the rules built
+// on it: medals, unlocked continents and areas, the ammunition offered, and what crushing a
+// castle sets off.
 //
 // Store layout (every value a decimal integer):
 //   "castles-crushed" / <area object name> / <castle index> / "minShotsCrushed", "beatWithAreaStones"
@@ -56,15 +57,27 @@ public:
     void setLastSelectedStoneType(const Continent* continent, int stoneType);
     int getLastSelectedStoneType(const Continent* continent) const;
 
-    void unlockSkin(int skinId);
+    // writeNow false leaves the write to the next flush of the achievement progress (a skin that
+    // an achievement unlocks goes with it).
+    void unlockSkin(int skinId, bool writeNow = true);
     bool isSkinUnlocked(int skinId) const;
     // 0 when none is stored or the stored one is no skin.
     int getCurrentSkin() const;
     void setCurrentSkin(int skinId);
 
+    // Achievement progress is kept in memory: a change reaches the store with the next
+    // flushAchievementProgress, or with any other write of the player data.
     int getSavedAchievementProgress(int achievementId);
     void setSavedAchievementProgress(int achievementId, int value);
+    // Every achievement's progress into the tree, written at once.
     void saveAchievementProgress();
+    bool hasUnsavedAchievementProgress() const { return m_hasUnsavedAchievements; }
+    // Writes the pending achievement progress durably; nothing when none is pending.
+    void flushAchievementProgress();
+    // The frame loop's write: flushAchievementProgress when something is pending and the last
+    // write of the player data was kAchievementWriteInterval or more ago (monotonic seconds).
+    void flushAchievementProgressIfDue(double nowSeconds);
+    static constexpr double kAchievementWriteInterval = 1.0;
 
     static bool readInt(const Node& node, const std::string& key, int& out);
     static void writeInt(Node& node, const std::string& key, int value);
@@ -114,6 +127,10 @@ private:
     Medal highestMedalOfAll(const Continent* continent) const;
     Medal highestMedalOfAll(const ContinentArea* area) const;
     void appendStoneTypesOf(const Continent* continent, std::vector<int>& out) const;
+    void writePlayerData();
+
+    bool m_hasUnsavedAchievements = false;
+    double m_lastPlayerDataWrite = -1.0e300;
 };
 
 } // namespace Gravelkeep

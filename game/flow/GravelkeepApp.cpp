@@ -44,6 +44,8 @@ GravelkeepApp::~GravelkeepApp()
         setStage(nullptr);
     m_pStage = nullptr;
     m_pAudioSystem = nullptr;
+    if (m_pPlayerInfo)
+        m_pPlayerInfo->flushAchievementProgress();
     m_pPlayerInfo = nullptr;
     PlayerInfo::releaseInstance();
     delete m_pPreloader;
@@ -84,6 +86,12 @@ void GravelkeepApp::onStartup()
         std::cerr << "ERROR: Could not load manifest file " << s_manifestFile << std::endl;
 }
 
+void GravelkeepApp::onSuspend()
+{
+    if (m_pPlayerInfo)
+        m_pPlayerInfo->flushAchievementProgress();
+}
+
 void GravelkeepApp::createAudioSystem()
 {
     Weft::ObjectRegistry* registry = Weft::ObjectRegistry::s_pInstance;
@@ -118,6 +126,9 @@ void GravelkeepApp::onFrame()
     stage->update();
     if (Weft::Renderer* renderer = Weft::Renderer::getInstance())
         renderer->renderDisplayList(stage);
+    // Outside the stage's update, so never inside the World's step.
+    if (m_pPlayerInfo)
+        m_pPlayerInfo->flushAchievementProgressIfDue(Weft::Platform::getTimeSeconds());
     if (!m_hasDrawnStage)
     {
         m_hasDrawnStage = true;

@@ -32,6 +32,8 @@ public:
 
     void onFrame() override;
     void onStartup() override;
+    // Writes the achievement progress kept in memory.
+    void onSuspend() override;
     void undo() override;
     void redo() override;
     void cut() override;

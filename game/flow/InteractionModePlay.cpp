@@ -351,6 +351,8 @@ void InteractionModePlay::onLevelCompleted(Weft::Event&)
     }
     if (machine && machine->m_nShotsThisLevel >= static_cast<uint32_t>(s_neverGiveUpShots))
         Achievements::addProgress(ACHIEVEMENT_NEVER_GIVUP, 1);
+    if (PlayerInfo* player = PlayerInfo::getInstance())
+        player->flushAchievementProgress();
 }
 
 void InteractionModePlay::countRelease(bool automatic)

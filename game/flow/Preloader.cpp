@@ -50,7 +50,21 @@ Preloader::Preloader(const std::string& backgroundImage)
     m_pDisplay->addChild(m_pLoadingFrame);
 }
 
+Preloader::Preloader(ListOnly) : m_loadBudget(0.0), m_barMaxScaleX(0.0f) {}
+
 Preloader::~Preloader() = default;
+
+void Preloader::loadMissingSounds(const std::string& path)
+{
+    Weft::AudioSystem* audio = Weft::AudioSystem::getInstance();
+    if (!audio)
+        return;
+    Preloader reader{ListOnly()};
+    reader.loadManifest(path);
+    for (const SoundRequest& request : reader.m_soundRequests)
+        if (!audio->findBuffer(request.name))
+            audio->createBuffer(request.name, request.capacity, 0.0, -1.0);
+}
 
 size_t Preloader::parseCapacity(const char* text)
 {

@@ -44,6 +44,9 @@ public:
 
     // Appends what the manifest asks for; reports problems on the standard error stream.
     void loadManifest(const std::string& path);
+    // At once, without a loading screen: a buffer for every sound the manifest lists that the
+    // audio system has none of yet (its textures are not loaded). Nothing without an audio system.
+    static void loadMissingSounds(const std::string& path);
     // Loads items for about m_loadBudget seconds (at least one when any remains), textures first,
     // and moves the bar.
     void update();
@@ -75,6 +78,11 @@ public:
     static int s_manifestReads; // files read by the top-level loadManifest in progress
 
 private:
+    struct ListOnly
+    {
+    };
+    // Reads manifests only: no loading screen.
+    explicit Preloader(ListOnly);
     void readObject(const TiXmlElement& element);
     float m_barMaxScaleX;
 };

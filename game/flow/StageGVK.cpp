@@ -5,11 +5,13 @@
 #include "engine/display/Graphics.h"
 #include "engine/render/Renderer.h"
 #include "game/data/Achievements.h"
+#include "game/data/PlayerInfo.h"
 #include "game/data/Universe.h"
 #include "game/editor/InteractionModeEdit.h"
 #include "game/editor/InteractionModeTest.h"
 #include "game/flow/InteractionModeFrontEnd.h"
 #include "game/flow/InteractionModePlay.h"
+#include "game/flow/Preloader.h"
 #include "game/ui/LayoutState.h"
 #include "game/world/Game.h"
 #include "game/world/World.h"
@@ -27,6 +29,7 @@ namespace
 const char* const s_defaultPNG = "Default.png";
 const char* const s_menuMusic = "music_mainMenu";
 const char* const s_menuMusicEnding = "music_mainMenu_ending";
+const char* const s_castleManifest = "manifest_castle.xml";
 // Coming back from a castle: the ending phrase once, then the theme this many times.
 const uint32_t s_menuMusicRepeats = 20;
 const double s_splashFadeSeconds = 0.5;
@@ -137,6 +140,9 @@ void StageGVK::setInteractionMode(InteractionMode* mode, const std::string& leve
     if (mode == m_pCurrentMode && !force)
         return;
     const Ptr self = keepAlive(this);
+    // A castle left or restarted, a test or the menus: what its play achieved is written now.
+    if (PlayerInfo* player = PlayerInfo::getInstance())
+        player->flushAchievementProgress();
     if (m_pCurrentMode)
     {
         if (m_pCurrentMode == m_interactionModeFrontEnd.get() &&
@@ -152,6 +158,10 @@ void StageGVK::setInteractionMode(InteractionMode* mode, const std::string& leve
     }
     else
     {
+        // The sounds of play load with the castle, never inside one of its frames.
+        const std::string manifest = Weft::Platform::getResourcePath(s_castleManifest);
+        if (!manifest.empty())
+            Preloader::loadMissingSounds(manifest);
         recreateGame();
         if (!levelState.empty())
             if (World* world = World::getInstance())

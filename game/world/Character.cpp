@@ -4,6 +4,7 @@
 #include "engine/core/Property.h"
 #include "engine/display/ParticleEmitter.h"
 #include "engine/display/Stage.h"
+#include "engine/render/Renderer.h"
 #include "game/data/Achievements.h"
 #include "game/world/Bird.h"
 #include "game/world/Flock.h"
@@ -43,6 +44,12 @@ Character::Character(const std::string& code, cpBody* body, cpShape* shape, cons
     buildInfoTable();
     if (World* world = World::getInstance())
         world->addCollisionListener(m_pBody, this);
+    if (Weft::Renderer* renderer = Weft::Renderer::getInstance())
+    {
+        if (const CharacterInfo* info = getCharacterInfo(code))
+            m_pDeadTexture = renderer->loadTexture(info->m_deadTexture, Weft::Color(0u), true);
+        m_pBloodTexture = renderer->loadTexture(kBloodPicture, Weft::Color(0u), true);
+    }
 }
 
 Character::Character(const std::string& name) : Piece(name) {}
@@ -120,7 +127,10 @@ void Character::die(bool silent)
         {
             Weft::SmartPtr<Weft::ParticleEmitter> blood(new Weft::ParticleEmitter("blood"));
             blood->setBaseScale(Weft::Vector2f(20.0f, 20.0f));
-            blood->setTextureByName("particle_blood.png");
+            if (m_pBloodTexture)
+                blood->setTexture(m_pBloodTexture.get());
+            else
+                blood->setTextureByName(kBloodPicture);
             blood->setMaxParticles(5);
             blood->setCycleDuration(0.3);
             blood->setSpawnRotationRange(0.0f, 360.0f);
@@ -137,7 +147,9 @@ void Character::die(bool silent)
             blood->setDestroyWhenAllDead(true);
             parent->addChild(blood.get());
         }
-        if (info)
+        if (m_pDeadTexture)
+            setTexture(m_pDeadTexture.get());
+        else if (info)
             setTextureByName(info->m_deadTexture.c_str(), true);
         m_color = Weft::Color(0xFFFFFFFFu);
     }

@@ -3,6 +3,7 @@
 // below it, of being tilted by 5 degrees or more while touched, and of catching fire. A dead
 // character stays as a body with its dead picture; one eaten by crows vanishes silently.
 #include "engine/core/WeakPtr.h"
+#include "engine/render/Texture.h"
 #include "engine/display/Tweener.h"
 #include "game/world/Piece.h"
 
@@ -30,8 +31,11 @@ public:
     static constexpr float kSafeDepthBelow = 25.0f;
     // Turned by this much or more (radians, either way, not wrapped), any contact kills.
     static constexpr float kTiltLimit = 0.08726646502812703f;
+    static constexpr const char* kBloodPicture = "particle_blood.png";
 
-    // The piece with a quarter of its flammability threshold, listening to its own contacts.
+    // The piece with a quarter of its flammability threshold, listening to its own contacts. It
+    // loads the pictures of its death now, with the castle, so that none loads inside the
+    // contact pass that kills it.
     Character(const std::string& code, cpBody* body, cpShape* shape, const std::string& textureName,
               const Weft::Vector2f& pivot);
     explicit Character(const std::string& name = s_defaultName);
@@ -69,6 +73,9 @@ public:
 
 private:
     static std::map<std::string, CharacterInfo> s_infoTable;
+    // Held so that they stay loaded until the death; null without a renderer.
+    Weft::SmartPtr<Weft::Texture> m_pDeadTexture;
+    Weft::SmartPtr<Weft::Texture> m_pBloodTexture;
 };
 
 } // namespace Gravelkeep

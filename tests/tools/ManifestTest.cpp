@@ -73,19 +73,22 @@ TEST_F(ManifestTest, EverySoundIsABundleSoundWithItsVoices)
     EXPECT_EQ(m_preloader->getSoundRequests().front().name, "music_mainMenu");
 }
 
-TEST_F(ManifestTest, ListsTheMenusArtAndEverySoundButLeavesTheHUDsArtForLater)
+TEST_F(ManifestTest, ListsTheMenusArtAndSoundsButLeavesTheHUDsArtAndThePlaysSoundsForLater)
 {
     const std::vector<std::string>& textures = m_preloader->getTextureNames();
     const auto listed = [&textures](const std::string& name) {
         return std::find(textures.begin(), textures.end(), name) != textures.end();
     };
     for (const char* menu : {"Kuenst480BT@24.png", "mainMenu_bg.jpg", "popup_bg.png", "btn_normal.png",
-                             "textYes_up.png", "ContinentScreen.jpg", "ranks_bg.png", "rankimage5.png"})
+                             "textYes_up.png", "ContinentScreen.jpg", "ranks_bg.png", "rankimage5_locked.png"})
         EXPECT_TRUE(listed(menu)) << menu;
-    // Loaded on demand (the HUDs of play and edit, the credits, the letters): still in the bundle.
+    // Loaded on demand (the HUDs of play and edit, the credits, the letters, what a screen shows
+    // only once opened): still in the bundle.
     for (const char* hud :
          {"hudGame.png", "VictoryScreen_full.png", "rightPanelBackground.png", "editor_guide.png",
-          "mapButton_up.png", "MessageConfirmMainMenuGame.png", "credits.png", "endScreenBackground.jpg"})
+          "mapButton_up.png", "MessageConfirmMainMenuGame.png", "credits.png", "endScreenBackground.jpg",
+          "rankimage5.png", "placardRegion_Arcturia.png", "MessageConfirmNewGame.png",
+          "Kuenst480BT@24Bold_black_with_light_glow.png"})
     {
         EXPECT_FALSE(listed(hud)) << hud;
         EXPECT_FALSE(Weft::Platform::getResourcePath(hud).empty()) << hud;
@@ -94,20 +97,36 @@ TEST_F(ManifestTest, ListsTheMenusArtAndEverySoundButLeavesTheHUDsArtForLater)
     for (const Bake::BundleFile& file : Bake::bundleGroup("world"))
         EXPECT_FALSE(listed(file.name)) << file.name;
 
-    std::set<std::string> sounds;
+    // The sounds of play come with the first castle, from its own manifest; together the two
+    // list every sound once but the fire's, which makes its own pool of 16.
+    ::testing::internal::CaptureStderr();
+    Gravelkeep::Preloader castle("Default.png");
+    castle.loadManifest(Weft::Platform::getResourcePath("manifest_castle.xml"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(castle.getTextureNames().empty());
+    std::set<std::string> boot;
+    std::set<std::string> play;
     for (const Gravelkeep::Preloader::SoundRequest& request : m_preloader->getSoundRequests())
-        sounds.insert(request.name);
-    EXPECT_EQ(sounds.count("Fire_Torch_Loop1"), 0u); // the fire makes its own pool of 16
-    EXPECT_EQ(sounds.size() + 1, Bake::bundleGroup("sounds").size());
-    const auto capacity = [this](const std::string& name) -> size_t {
-        for (const Gravelkeep::Preloader::SoundRequest& request : m_preloader->getSoundRequests())
+        boot.insert(request.name);
+    for (const Gravelkeep::Preloader::SoundRequest& request : castle.getSoundRequests())
+    {
+        EXPECT_EQ(boot.count(request.name), 0u) << request.name;
+        EXPECT_TRUE(play.insert(request.name).second) << request.name << " listed twice";
+        EXPECT_FALSE(Weft::Platform::getBundleResourcePath(request.name.c_str(), "caf").empty()) << request.name;
+    }
+    EXPECT_EQ(boot.count("Fire_Torch_Loop1") + play.count("Fire_Torch_Loop1"), 0u);
+    EXPECT_EQ(boot.size() + play.size() + 1, Bake::bundleGroup("sounds").size());
+    for (const char* menu : {"music_mainMenu", "music_mainMenu_ending", "pageTurn", "BattleHorn"})
+        EXPECT_EQ(boot.count(menu), 1u) << menu;
+    const auto capacity = [](const Gravelkeep::Preloader& manifest, const std::string& name) -> size_t {
+        for (const Gravelkeep::Preloader::SoundRequest& request : manifest.getSoundRequests())
             if (request.name == name)
                 return request.capacity;
         return 0;
     };
-    EXPECT_EQ(capacity("impact_stone1"), 4u);
-    EXPECT_EQ(capacity("bomb1"), 3u);
-    EXPECT_EQ(capacity("BattleHorn"), 1u);
+    EXPECT_EQ(capacity(castle, "impact_stone1"), 4u);
+    EXPECT_EQ(capacity(castle, "bomb1"), 3u);
+    EXPECT_EQ(capacity(*m_preloader, "BattleHorn"), 1u);
 }
 
 } // namespace

@@ -35,11 +35,13 @@ public:
     }
     void undo() override { m_edits.push_back("undo"); }
     void paste() override { m_edits.push_back("paste"); }
+    void onSuspend() override { ++m_nSuspends; }
 
     bool m_hasLaunched = false;
     bool m_hadGameServicesAtStartup = false;
     bool m_launchHadEndedAtStartup = false;
     std::vector<std::string> m_edits;
+    int m_nSuspends = 0;
 };
 
 class ShellStage : public Stage
@@ -243,6 +245,27 @@ TEST_F(WeftAppDelegateTest, LowMemoryPurgesWithoutStoppingAndQuitStopsTheLoop)
     EXPECT_TRUE(m_pDelegate->isTerminating());
     EXPECT_FALSE(view().isAnimating());
     EXPECT_EQ(0, m_pDelegate->runMainLoop(0)); // returns at once
+}
+
+TEST_F(WeftAppDelegateTest, TheApplicationIsSuspendedWhenItStopsRunningAndOnceWhenItQuits)
+{
+    launch();
+    EXPECT_EQ(0, m_pApplication->m_nSuspends);
+    m_pDelegate->handleEvent(windowEvent(*m_pDelegate, SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_EQ(1, m_pApplication->m_nSuspends);
+    m_pDelegate->handleEvent(windowEvent(*m_pDelegate, SDL_WINDOWEVENT_FOCUS_GAINED));
+    SDL_Event lowMemory{};
+    lowMemory.type = SDL_APP_LOWMEMORY;
+    m_pDelegate->handleEvent(lowMemory); // the application keeps running
+    EXPECT_EQ(1, m_pApplication->m_nSuspends);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    m_pDelegate->handleEvent(quit);
+    EXPECT_EQ(2, m_pApplication->m_nSuspends);
+    m_pDelegate->handleEvent(quit);
+    EXPECT_EQ(0, m_pDelegate->runMainLoop(0));
+    EXPECT_EQ(2, m_pApplication->m_nSuspends);
 }
 
 TEST_F(WeftAppDelegateTest, ShakeKeyReleaseShakesTheStageAndShortcutsCallTheEditHooks)

@@ -560,6 +560,48 @@ TEST_F(AudioSystemOpenALTest, EmptyRangeGivesASilentBuffer)
     EXPECT_FALSE(sound->isPlaying());
 }
 
+TEST_F(AudioSystemOpenALTest, SamplesAreFreedOnceUploadedAndOneRangeIsUploadedOnce)
+{
+    AudioSystem::Buffer* first = system().createBuffer("stereo", 1, 0.0, -1.0);
+    ASSERT_NE(bufferIdOf(first), 0u);
+    auto* file = dynamic_cast<AudioFileOpenAL*>(first->getAudioFile());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->getData(), nullptr);
+    EXPECT_EQ(file->getMemorySize(), 0u);
+    EXPECT_TRUE(file->isLoaded());
+    EXPECT_EQ(file->getDataSize(), 88200u); // the ranges of later buffers are still measured
+
+    // The same range again shares the upload; another range decodes the file once more.
+    AudioSystem::Buffer* again = system().createBuffer("stereo", 3, 0.0, -1.0);
+    EXPECT_EQ(bufferIdOf(again), bufferIdOf(first));
+    EXPECT_EQ(again->getCapacity(), 3u);
+    AudioSystem::Buffer* part = system().createBuffer("stereo", 1, 0.1, 0.2);
+    ASSERT_NE(bufferIdOf(part), 0u);
+    EXPECT_NE(bufferIdOf(part), bufferIdOf(first));
+    ALint size = 0;
+    alGetBufferi(bufferIdOf(part), AL_SIZE, &size);
+    EXPECT_EQ(size, 17640);
+    EXPECT_EQ(file->getData(), nullptr);
+
+    // The shared buffer lives while either user does; both voices play it.
+    const ALuint shared = bufferIdOf(first);
+    AudioSystem::Sound* voice = system().playBuffer(again, false, 1.0f);
+    ASSERT_NE(voice, nullptr);
+    EXPECT_TRUE(voice->isPlaying());
+    system().destroyBuffer(first);
+    EXPECT_EQ(alIsBuffer(shared), AL_TRUE);
+    EXPECT_TRUE(voice->isPlaying());
+    system().destroyBuffer(again);
+    EXPECT_EQ(alIsBuffer(shared), AL_FALSE);
+
+    // Made again after all are gone: decoded and uploaded afresh.
+    AudioSystem::Buffer* fresh = system().createBuffer("stereo", 1, 0.0, -1.0);
+    ASSERT_NE(bufferIdOf(fresh), 0u);
+    alGetBufferi(bufferIdOf(fresh), AL_SIZE, &size);
+    EXPECT_EQ(size, 88200);
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
+
 TEST_F(AudioSystemOpenALTest, VoicesDriveTheirSources)
 {
     AudioSystem::Buffer* buffer = system().createBuffer("stereo", 2, 0.0, -1.0);

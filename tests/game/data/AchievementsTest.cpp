@@ -8,7 +8,9 @@
 #include "game/flow/AccomplishmentQueue.h"
 #include "game/flow/AccomplishmentRankUnlocked.h"
 #include "support/RegistryFixture.h"
+#include "platform/SettingsStore.h"
 #include "support/TempDataDir.h"
+#include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +216,8 @@ TEST_F(AchievementsTest, ProgressIsCappedStoredAndReportedOnce)
     PlayerInfo& player = makePlayer();
     Achievements::addProgress(ACHIEVEMENT_SHOTS_1, 250);
     EXPECT_EQ(100, progress(ACHIEVEMENT_SHOTS_1));
+    EXPECT_EQ("", storedRank(ACHIEVEMENT_SHOTS_1)); // kept in memory until flushed
+    player.flushAchievementProgress();
     EXPECT_EQ("100", storedRank(ACHIEVEMENT_SHOTS_1));
     EXPECT_EQ((std::vector<Report>{{"shots_1", 100, 100}}), m_services.m_reports);
 
@@ -232,8 +236,9 @@ TEST_F(AchievementsTest, ProgressIsCappedStoredAndReportedOnce)
 TEST_F(AchievementsTest, WithoutAGameServiceProgressIsStillKeptAndStored)
 {
     Achievements::setGameServicesSource(nullptr);
-    makePlayer();
+    PlayerInfo& player = makePlayer();
     Achievements::addProgress(ACHIEVEMENT_ABLAZE, 7);
+    player.flushAchievementProgress();
     Achievements::initialize();
     Achievements::reset(false);
     EXPECT_EQ("7", storedRank(ACHIEVEMENT_ABLAZE));
@@ -307,6 +312,7 @@ TEST_F(AchievementsTest, StoredProgressCountsAsSoonAsThePlayerProgressOpens)
     EXPECT_EQ(40, progress(ACHIEVEMENT_SHOTS_1));
     EXPECT_EQ(50, progress(ACHIEVEMENT_ABLAZE)); // capped at the goal
     Achievements::addProgress(ACHIEVEMENT_SHOTS_1, 1);
+    PlayerInfo::getInstance()->flushAchievementProgress();
     EXPECT_EQ("41", storedRank(ACHIEVEMENT_SHOTS_1));
 }
 
@@ -336,6 +342,8 @@ TEST_F(AchievementsTest, CompletingTheLastOfARankUnlocksItsSkinAndQueuesThePromo
     EXPECT_TRUE(m_listener.m_events.empty());
     complete(18);
     EXPECT_TRUE(player.isSkinUnlocked(1));
+    EXPECT_EQ("", stored("player-data").m_children["skins"].m_values["skin_1"]); // with the progress
+    player.flushAchievementProgress();
     EXPECT_EQ("1", stored("player-data").m_children["skins"].m_values["skin_1"]);
     ASSERT_EQ(1u, m_queue.getPending().size());
     const auto* letter = dynamic_cast<AccomplishmentRankUnlocked*>(m_queue.getPending()[0].get());
@@ -349,11 +357,60 @@ TEST_F(AchievementsTest, CompletingTheLastOfARankUnlocksItsSkinAndQueuesThePromo
     EXPECT_EQ(1u, m_listener.m_events.size());
 }
 
+bool countFileWrite(Weft::Platform::SettingsStore::WriteStep step, void* count)
+{
+    if (step == Weft::Platform::SettingsStore::WS_Renamed)
+        ++*static_cast<int*>(count);
+    return true;
+}
+
+TEST_F(AchievementsTest, TheFrameLoopWritesPendingProgressAtMostOncePerSecond)
+{
+    WeftTest::TestClock clock;
+    clock.advanceSeconds(100.0);
+    PlayerInfo& player = makePlayer();
+    int writes = 0;
+    Weft::Platform::SettingsStore::getInstance().setWriteStepHook(&countFileWrite, &writes);
+    const double start = Weft::Platform::getTimeSeconds();
+    player.flushAchievementProgressIfDue(start); // nothing pending
+    EXPECT_EQ(0, writes);
+
+    Achievements::addProgress(ACHIEVEMENT_SHOTS_1, 1);
+    player.flushAchievementProgressIfDue(start); // the first write since start-up goes at once
+    EXPECT_EQ(1, writes);
+    EXPECT_EQ("1", storedRank(ACHIEVEMENT_SHOTS_1));
+
+    const struct
+    {
+        double after; // seconds after the first write
+        bool addsProgress;
+        int writes;
+    } frames[] = {
+        {0.2, true, 1}, {0.5, true, 1}, {0.95, false, 1}, {1.05, false, 2}, // then nothing pending
+        {1.5, false, 2}, {3.0, false, 2}, {3.1, true, 3}, // long after the last write: at once
+        {3.5, true, 3}, {4.0, false, 3}, {4.15, false, 4},
+    };
+    double now = start;
+    for (const auto& frame : frames)
+    {
+        clock.advanceSeconds(start + frame.after - now);
+        now = start + frame.after;
+        if (frame.addsProgress)
+            Achievements::addProgress(ACHIEVEMENT_SHOTS_1, 1);
+        player.flushAchievementProgressIfDue(Weft::Platform::getTimeSeconds());
+        EXPECT_EQ(frame.writes, writes) << frame.after;
+    }
+    EXPECT_EQ("5", storedRank(ACHIEVEMENT_SHOTS_1));
+    EXPECT_FALSE(player.hasUnsavedAchievementProgress());
+    Weft::Platform::SettingsStore::getInstance().setWriteStepHook(nullptr, nullptr);
+}
+
 TEST_F(AchievementsTest, ResetClearsMemoryAndTheServiceButLeavesTheStoreUnlessAsked)
 {
-    makePlayer();
+    PlayerInfo& player = makePlayer();
     Achievements::addListener(&m_listener);
     Achievements::addProgress(ACHIEVEMENT_ABLAZE, 9);
+    player.flushAchievementProgress();
     Achievements::reset(false);
     EXPECT_EQ(0, progress(ACHIEVEMENT_ABLAZE));
     EXPECT_EQ(0, Achievements::getAchievement(ACHIEVEMENT_ABLAZE).m_reported);

@@ -245,6 +245,9 @@ TEST_F(PlayerInfoTest, AchievementProgressIsStoredUnderRanksForTheTwentyFourIndi
     player.setSavedAchievementProgress(3, 17);
     EXPECT_EQ(17, player.getSavedAchievementProgress(3));
     EXPECT_EQ(0, player.getSavedAchievementProgress(24));
+    EXPECT_EQ(0u, stored("player-data").m_children["ranks"].m_values.size()); // until flushed
+    EXPECT_TRUE(player.hasUnsavedAchievementProgress());
+    player.flushAchievementProgress();
     EXPECT_EQ("17", stored("player-data").m_children["ranks"].m_values["3"]);
 
     player.saveAchievementProgress();

@@ -3,10 +3,16 @@
 #include "engine/app/ApplicationDelegate.h"
 #include "engine/app/ApplicationRunner.h"
 #include "engine/core/Property.h"
+#include "engine/core/Platform.h"
+#include "engine/core/SharedObject.h"
+#include "game/data/Achievements.h"
+#include "game/data/LevelInfo.h"
 #include "game/editor/InteractionModeEdit.h"
 #include "game/flow/Preloader.h"
+#include "platform/SettingsStore.h"
 #include "support/TempDataDir.h"
 #include "support/TempResourceDir.h"
+#include "support/TestClock.h"
 #include "support/UITestFixture.h"
 
 #include <gmock/gmock.h>
@@ -120,9 +126,18 @@ TEST_F(GravelkeepAppTest, BootsThroughThePreloaderIntoTheGameStage)
     for (const char* name : {"mainMenu_bg.jpg", "popup_bg.png", "Kuenst480BT@24.png"})
         EXPECT_EQ(renderer()->loaded().count(name), 1u) << name;
     EXPECT_GE(app.getAudioSystem()->getBuffers().size(), sounds);
+    EXPECT_GE(renderer()->loaded().size(), textures);
+
+    // The sounds of play, with their pools, come with the first castle.
+    EXPECT_EQ(app.getAudioSystem()->findBuffer("impact_stone1"), nullptr);
+    LevelInfo::Ptr castle(new LevelInfo("castle"));
+    castle->m_levelData = "1~";
+    app.getGameStage()->playLevel(castle);
     ASSERT_NE(app.getAudioSystem()->findBuffer("impact_stone1"), nullptr);
     EXPECT_EQ(app.getAudioSystem()->findBuffer("impact_stone1")->getCapacity(), 4u);
-    EXPECT_GE(renderer()->loaded().size(), textures);
+    const size_t buffers = app.getAudioSystem()->getBuffers().size();
+    app.getGameStage()->playLevel(castle); // loaded once
+    EXPECT_EQ(app.getAudioSystem()->getBuffers().size(), buffers);
 }
 
 TEST_F(GravelkeepAppTest, AManifestWithNothingToLoadHandsOverOnTheFirstFrame)
@@ -235,6 +250,62 @@ TEST_F(GravelkeepAppTest, TheStageEndsBeforeTheAudioSystemProgressCampaignAndTun
         app.getGameStage()->addChild(new TeardownWitness(seen));
     }
     EXPECT_EQ(seen, "audio progress campaign tuning");
+}
+
+} // namespace
+
+namespace
+{
+
+bool countFileWrite(Weft::Platform::SettingsStore::WriteStep step, void* count)
+{
+    if (step == Weft::Platform::SettingsStore::WS_Renamed)
+        ++*static_cast<int*>(count);
+    return true;
+}
+
+std::string storedProgress(int achievementId)
+{
+    SharedObject::Node node;
+    if (Platform::storeOpenForRead("player-data"))
+    {
+        node.readFromStore();
+        Platform::storeClose();
+    }
+    return node.m_children["ranks"].m_values[std::to_string(achievementId)];
+}
+
+TEST_F(GravelkeepAppTest, AchievementProgressIsWrittenByTheFrameLoopOnSuspendAndAtTheEnd)
+{
+    Achievements::reset(false);
+    int writes = 0;
+    {
+        WeftTest::TestClock clock;
+        GravelkeepApp app;
+        ASSERT_GT(bootToStage(app), 0);
+        Platform::SettingsStore::getInstance().setWriteStepHook(&countFileWrite, &writes);
+        Achievements::addProgress(ACHIEVEMENT_ABLAZE, 1);
+        EXPECT_EQ(writes, 0);
+        app.tick();
+        EXPECT_EQ(writes, 1);
+        EXPECT_EQ(storedProgress(ACHIEVEMENT_ABLAZE), "1");
+
+        // Within the second: nothing more until the application is suspended.
+        clock.advanceSeconds(0.5);
+        Achievements::addProgress(ACHIEVEMENT_ABLAZE, 1);
+        app.tick();
+        EXPECT_EQ(writes, 1);
+        app.onSuspend();
+        EXPECT_EQ(writes, 2);
+        EXPECT_EQ(storedProgress(ACHIEVEMENT_ABLAZE), "2");
+        app.onSuspend(); // nothing pending
+        EXPECT_EQ(writes, 2);
+
+        Achievements::addProgress(ACHIEVEMENT_ABLAZE, 1); // pending when the application ends
+    }
+    Platform::SettingsStore::getInstance().setWriteStepHook(nullptr, nullptr);
+    EXPECT_EQ(storedProgress(ACHIEVEMENT_ABLAZE), "3");
+    Achievements::reset(false);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "game/flow/StageGVK.h"
 
+#include "engine/core/Platform.h"
+#include "engine/core/SharedObject.h"
 #include "engine/display/Graphics.h"
+#include "game/data/Achievements.h"
 #include "game/editor/InteractionModeEdit.h"
 #include "game/editor/InteractionModeTest.h"
 #include "game/flow/InteractionMode.h"
@@ -187,6 +190,30 @@ TEST_F(StageGVKTest, ModesSwitchInTheirFixedOrderWithANewWorldForEachButTheFront
     stage().setInteractionMode(modeB, "", false);
     EXPECT_EQ(log,
               (Lines{"A enter with world", "A exit", "A enter with world", "A exit", "B enter with world"}));
+}
+
+TEST_F(StageGVKTest, EveryModeChangeWritesTheAchievementProgressKeptInMemory)
+{
+    const auto stored = [] {
+        SharedObject::Node node;
+        if (Platform::storeOpenForRead("player-data"))
+        {
+            node.readFromStore();
+            Platform::storeClose();
+        }
+        return node.m_children["ranks"].m_values[std::to_string(ACHIEVEMENT_ABLAZE)];
+    };
+    Achievements::addProgress(ACHIEVEMENT_ABLAZE, 2);
+    EXPECT_EQ(stored(), "");
+    stage().setInteractionMode(modeA, "4~", false);
+    EXPECT_EQ(stored(), "2");
+    Achievements::addProgress(ACHIEVEMENT_ABLAZE, 1);
+    stage().restartCurrentMode();
+    EXPECT_EQ(stored(), "3");
+    Achievements::addProgress(ACHIEVEMENT_ABLAZE, 1);
+    stage().setInteractionMode(stage().getInteractionModeFrontEnd(), "", false);
+    EXPECT_EQ(stored(), "4");
+    EXPECT_FALSE(m_pPlayerInfo->hasUnsavedAchievementProgress());
 }
 
 TEST_F(StageGVKTest, WorldViewStaysUntilTheFrontEndHasFinishedShowing)

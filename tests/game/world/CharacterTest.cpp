@@ -1,11 +1,14 @@
 #include "game/world/Character.h"
 #include "engine/display/ParticleEmitter.h"
 #include "game/data/Achievements.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/Universe.h"
 #include "game/world/Bird.h"
 #include "game/world/Flock.h"
 #include "game/world/Physics.h"
 #include "game/world/PieceSet.h"
 #include "support/HeadlessWorld.h"
+#include "platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +128,75 @@ TEST_F(CharacterTest, AKingUnderAFallingWallDiesWithACryBloodAndHisDeadPicture)
     EXPECT_EQ(1, set().getCharacterCount()); // the body stays
     for (int id : {ACHIEVEMENT_CHARACTERS_1, ACHIEVEMENT_CHARACTERS_2, ACHIEVEMENT_CHARACTERS_3})
         EXPECT_EQ(1, progress(id)) << id;
+}
+
+bool countFileWrite(Weft::Platform::SettingsStore::WriteStep step, void* count)
+{
+    if (step == Weft::Platform::SettingsStore::WS_Renamed)
+        ++*static_cast<int*>(count);
+    return true;
+}
+
+TEST_F(CharacterTest, AKillInsideTheWorldStepWritesNothingUntilTheProgressIsFlushed)
+{
+    Universe::Ptr universe(new Universe("universe"));
+    PlayerInfo::Ptr player(new PlayerInfo("playerInfo"));
+    int writes = 0;
+    Weft::Platform::SettingsStore::getInstance().setWriteStepHook(&countFileWrite, &writes);
+    Character* king = character("c_k", 1000, 392);
+    set().createPiece("w_w", Weft::Vector2f(1000, 250), -1, true, 90.0f);
+    set().m_nInitialCharacters = set().getCharacterCount();
+    stepFrames(60);
+    EXPECT_TRUE(king->isDead());
+    EXPECT_EQ(0, writes);
+    EXPECT_TRUE(player->hasUnsavedAchievementProgress());
+
+    player->flushAchievementProgress();
+    EXPECT_EQ(1, writes);
+    EXPECT_FALSE(player->hasUnsavedAchievementProgress());
+    player->flushAchievementProgress(); // nothing pending
+    EXPECT_EQ(1, writes);
+    Weft::Platform::SettingsStore::getInstance().setWriteStepHook(nullptr, nullptr);
+    player = nullptr;
+    PlayerInfo::releaseInstance();
+    PlayerInfo::Ptr again(new PlayerInfo("playerInfo"));
+    EXPECT_EQ(1, again->getSavedAchievementProgress(ACHIEVEMENT_CHARACTERS_1));
+    again = nullptr;
+    PlayerInfo::releaseInstance();
+    universe = nullptr;
+    Universe::releaseInstance();
+}
+
+TEST_F(CharacterTest, ThePicturesOfADeathLoadWithTheCharacterNotInsideTheStepThatKillsIt)
+{
+    const auto picturesOfDeath = [this] {
+        std::vector<std::string> names;
+        for (const std::string& call : renderer().callsNamed({"loadTexture"}))
+            for (const char* name : {"character_kingDead.png", "particle_blood.png"})
+                if (call.find(name) != std::string::npos)
+                    names.push_back(name);
+        return names;
+    };
+    renderer().clearCalls();
+    Character* king = character("c_k", 1000, 392);
+    EXPECT_EQ((std::vector<std::string>{"character_kingDead.png", "particle_blood.png"}), picturesOfDeath());
+    set().createPiece("w_w", Weft::Vector2f(1000, 250), -1, true, 90.0f);
+    set().m_nInitialCharacters = set().getCharacterCount();
+    renderer().clearCalls();
+    for (int frame = 0; frame < 60 && !king->isDead(); ++frame)
+    {
+        clock().advanceSeconds(1.0 / 30.0);
+        stage().update();
+        EXPECT_TRUE(picturesOfDeath().empty()) << frame;
+        renderer().renderDisplayList(&stage());
+        renderer().clearCalls();
+    }
+    ASSERT_TRUE(king->isDead());
+    EXPECT_EQ("character_kingDead.png", king->getTexture()->getName());
+    auto* blood = dynamic_cast<Weft::ParticleEmitter*>(layer("Pieces").getChildByName("blood"));
+    ASSERT_NE(nullptr, blood);
+    ASSERT_NE(nullptr, blood->m_pParticleTexture.get());
+    EXPECT_EQ("particle_blood.png", blood->m_pParticleTexture->getName());
 }
 
 TEST_F(CharacterTest, BloodSpurtsInTheCharactersLayerAndGoesWhenItsParticlesDo)

@@ -1,5 +1,5 @@
 // Bake group 'data': the asset catalogue, the start-up file, the tuning file, the campaign and
-// the preloader's manifest.
+// the manifests of the boot preloader and of a castle.
 #include "common/Baker.h"
 #include "data/DataFiles.h"
 #include "data/FileWriter.h"
@@ -26,6 +26,8 @@ bool textOf(const std::string& name, std::string& text)
         text = universeXml();
     else if (name == "manifest_preloader.xml")
         text = manifestPreloaderXml();
+    else if (name == "manifest_castle.xml")
+        text = manifestCastleXml();
     else
         return false;
     return true;

@@ -56,7 +56,8 @@ const SoundVoices kSoundVoices[] = {
     {"Fire_Torch_Loop1", 0},
 };
 
-// The menu music and the sounds of the menus first: they are needed at once.
+// The menu music and the sounds of the menus and of the start of a castle: the boot loads them,
+// every other sound comes with the first castle.
 const char* const kFirstSounds[] = {"music_mainMenu", "music_mainMenu_ending", "pageTurn", "tap_achieve_info",
                                     "equip_skin", "BattleHorn", "WinHorn", "EndHorn"};
 
@@ -109,12 +110,29 @@ const char* const kMenuArt[] = {
     "rankimage", "ranks_", "rank_", "ach_bgbar.png", "icon_achiev_info.png", "icon_info_highlight.png",
     "skinprevbg.png", "but_equip.png"};
 
-bool isMenuArt(const std::string& name)
+const char* const kFontsOfTheHUDs[] = {"Kuenst480BT@24Bold_black_with_light_glow.png",
+                                       "Kuenst480BT@24_black_with_light_glow.png",
+                                       "Kuenst480BT@24_white_with_dark_glow.png"};
+
+// Of that art, what no screen shows until it opens (the carousel's placards, the area map's
+// castles, the rank pictures of ranks reached, the new-game question): it loads then.
+const char* const kArtOnOpening[] = {"MessageConfirmNewGame.png", "placardRegion_", "textUnlockHint",
+                                     "campaignMap_castle", "icon_info_highlight.png", "rankimage0.png",
+                                     "rankimage1.png", "rankimage2.png", "rankimage3.png", "rankimage4.png",
+                                     "rankimage5.png"};
+
+bool startsWithAny(const std::string& name, const char* const* prefixes, size_t count)
 {
-    for (const char* prefix : kMenuArt)
-        if (name.compare(0, std::char_traits<char>::length(prefix), prefix) == 0)
+    for (size_t i = 0; i < count; ++i)
+        if (name.compare(0, std::char_traits<char>::length(prefixes[i]), prefixes[i]) == 0)
             return true;
     return false;
+}
+
+bool isMenuArt(const std::string& name)
+{
+    return startsWithAny(name, kMenuArt, std::size(kMenuArt)) &&
+           !startsWithAny(name, kArtOnOpening, std::size(kArtOnOpening));
 }
 } // namespace
 
@@ -191,24 +209,33 @@ std::string manifestPreloaderXml()
 {
     std::string xml = kXmlDeclaration;
     xml += "<manifest>\n";
-    // Every screen's text needs the font sheets, then the menus' art, in table order.
+    // The menus' text needs the font sheets (but those only the HUDs of play and edit write
+    // with, which come with their first castle), then the menus' art, in table order.
     for (const BundleFile& file : bundleGroup("fonts"))
-        if (isPicture(file))
+        if (isPicture(file) && !startsWithAny(file.name, kFontsOfTheHUDs, std::size(kFontsOfTheHUDs)))
             xml += textureEntry(file);
     for (const BundleFile& file : bundleGroup("interface"))
         if (isPicture(file) && isMenuArt(file.name))
             xml += textureEntry(file);
 
-    std::vector<std::string> sounds(std::begin(kFirstSounds), std::end(kFirstSounds));
+    for (const char* name : kFirstSounds)
+        if (preloadVoices(name) > 0 && findBundleFile(std::string(name) + ".caf"))
+            xml += soundEntry(name);
+    xml += "</manifest>\n";
+    return xml;
+}
+
+std::string manifestCastleXml()
+{
+    std::string xml = kXmlDeclaration;
+    xml += "<manifest>\n";
     for (const BundleFile& file : bundleGroup("sounds"))
     {
         const std::string name = soundName(file);
-        if (file.kind == FileKind::Caf && std::find(sounds.begin(), sounds.end(), name) == sounds.end())
-            sounds.push_back(name);
-    }
-    for (const std::string& name : sounds)
-        if (preloadVoices(name) > 0 && findBundleFile(name + ".caf"))
+        if (file.kind == FileKind::Caf && preloadVoices(name) > 0 &&
+            std::find(std::begin(kFirstSounds), std::end(kFirstSounds), name) == std::end(kFirstSounds))
             xml += soundEntry(name);
+    }
     xml += "</manifest>\n";
     return xml;
 }
