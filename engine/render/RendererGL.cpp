@@ -9,6 +9,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Weft
 {
@@ -19,6 +20,7 @@ void RendererGL::bindClass(ClassInfo&) {}
 namespace
 {
 const char* const kTextureClass = "Texture";
+const uint32_t kTriangleStrip = GL_TRIANGLE_STRIP;
 
 Renderer::MatrixMode normalisedMode(Renderer::MatrixMode mode)
 {
@@ -46,8 +48,26 @@ Vector2f RendererGL::getViewportSize() const
                     static_cast<float>(m_viewport.maxY - m_viewport.minY));
 }
 
+Renderer::TextureSizes RendererGL::getTextureSizes() const
+{
+    return m_textureSizes;
+}
+
+bool RendererGL::hasExtension(const char* name)
+{
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!extensions || !name || !*name)
+        return false;
+    const size_t length = std::strlen(name);
+    for (const char* p = std::strstr(extensions, name); p; p = std::strstr(p + length, name))
+        if ((p == extensions || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0'))
+            return true;
+    return false;
+}
+
 void RendererGL::setViewport(const Rectangle<int>& r)
 {
+    flushBatch();
     m_viewport = r;
     // GL rejects negative sizes; an inverted rectangle is an empty viewport.
     glViewport(r.minX, r.minY, std::max(0, r.maxX - r.minX), std::max(0, r.maxY - r.minY));
@@ -88,11 +108,25 @@ uint32_t RendererGL::createBuffer(const void* data, size_t bytes)
     glGenBuffers(1, &name);
     glBindBuffer(GL_ARRAY_BUFFER, name);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+    const auto copy = std::find_if(m_bufferCopies.begin(), m_bufferCopies.end(),
+                                   [name](const auto& entry) { return entry.first == name; });
+    if (copy != m_bufferCopies.end())
+        m_bufferCopies.erase(copy);
+    if (data && bytes <= kCopiedBufferBytes && bytes % sizeof(Vector2f) == 0)
+    {
+        const auto* vertices = static_cast<const Vector2f*>(data);
+        m_bufferCopies.emplace_back(name, std::vector<Vector2f>(vertices, vertices + bytes / sizeof(Vector2f)));
+    }
     return name;
 }
 
 void RendererGL::deleteBuffer(uint32_t& buffer)
 {
+    flushBatch();
+    const auto copy = std::find_if(m_bufferCopies.begin(), m_bufferCopies.end(),
+                                   [&buffer](const auto& entry) { return entry.first == buffer; });
+    if (copy != m_bufferCopies.end())
+        m_bufferCopies.erase(copy);
     const GLuint name = buffer;
     glDeleteBuffers(1, &name);
     // GL gives a deleted name out again: the mirror must not claim a later buffer of that name
@@ -104,6 +138,7 @@ void RendererGL::deleteBuffer(uint32_t& buffer)
 
 void RendererGL::bindTextureName(uint32_t glName, uint32_t)
 {
+    flushBatch();
     glBindTexture(GL_TEXTURE_2D, glName);
 }
 
@@ -139,13 +174,88 @@ void RendererGL::bindVertexBuffer(uint32_t buffer, VertexStructure* structure)
 
 void RendererGL::drawArrays(uint32_t primitiveMode, uint32_t count, uint32_t first)
 {
+    if (m_isCollecting && primitiveMode == kTriangleStrip && count == 4 && collectQuad(first))
+        return;
+    flushBatch();
+    ++m_nDrawCalls;
+    issueDraw(primitiveMode, count, first);
+}
+
+void RendererGL::issueDraw(uint32_t primitiveMode, uint32_t count, uint32_t first)
+{
     glDrawArrays(primitiveMode, static_cast<GLint>(first), static_cast<GLsizei>(count));
+}
+
+void RendererGL::flushDrawing()
+{
+    flushBatch();
+}
+
+bool RendererGL::collectQuad(uint32_t first)
+{
+    const Texture* texture = m_boundTextures[0].get();
+    if (!texture || m_pClientVertices != nullptr || m_boundVertexBuffer == 0 ||
+        m_pAppliedStructure == nullptr || m_pAppliedStructure != getTexturedVertexStructure() ||
+        !isCollectingProgram())
+        return false;
+    const auto copy = std::find_if(m_bufferCopies.begin(), m_bufferCopies.end(),
+                                   [this](const auto& entry) { return entry.first == m_boundVertexBuffer; });
+    // Each vertex is a position and a texture coordinate.
+    if (copy == m_bufferCopies.end() || (static_cast<size_t>(first) + 4) * 2 > copy->second.size())
+        return false;
+    const Matrix4f modelView = currentModelView();
+    const Matrix4f textureMatrix = currentTextureMatrix();
+    const Vector2f scale = texture->getTexCoordScale();
+    const float* mv = modelView.m;
+    const float* tm = textureMatrix.m;
+    BatchVertex quad[4];
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const Vector2f p = copy->second[(first + i) * 2];
+        const Vector2f t = copy->second[(first + i) * 2 + 1];
+        BatchVertex& out = quad[i];
+        out.x = mv[0] * p.x + mv[4] * p.y + mv[12];
+        out.y = mv[1] * p.x + mv[5] * p.y + mv[13];
+        out.u = (tm[0] * t.x + tm[4] * t.y + tm[12]) * scale.x;
+        out.v = (tm[1] * t.x + tm[5] * t.y + tm[13]) * scale.y;
+        out.color[0] = static_cast<uint8_t>(m_appliedColor.r());
+        out.color[1] = static_cast<uint8_t>(m_appliedColor.g());
+        out.color[2] = static_cast<uint8_t>(m_appliedColor.b());
+        out.color[3] = static_cast<uint8_t>(m_appliedColor.a());
+    }
+    // The strip's two triangles, sharing its middle edge.
+    for (size_t i : {0, 1, 2, 2, 1, 3})
+        m_batch.push_back(quad[i]);
+    return true;
+}
+
+void RendererGL::flushBatch()
+{
+    if (m_batch.empty())
+        return;
+    const void* client = m_pClientVertices;
+    const uint32_t buffer = m_boundVertexBuffer;
+    VertexStructure* structure = m_pAppliedStructure;
+    ++m_nDrawCalls;
+    drawBatch();
+    m_batch.clear();
+    // Whatever the batch applied, the caller's vertex source is applied again.
+    m_pClientVertices = nullptr;
+    m_boundVertexBuffer = 0;
+    m_pAppliedStructure = nullptr;
+    if (!structure)
+        return;
+    if (client)
+        setVertexPointer(client, structure);
+    else
+        bindVertexBuffer(buffer, structure);
 }
 
 void RendererGL::setBlendEnabled(bool on)
 {
     if (on == m_isBlendEnabled)
         return;
+    flushBatch();
     m_isBlendEnabled = on;
     if (on)
         glEnable(GL_BLEND);
@@ -221,12 +331,14 @@ void RendererGL::setAddColor(bool add)
 {
     if (add == m_isAddColor)
         return;
+    flushBatch();
     sendTextureEnvironment(add);
     m_isAddColor = add;
 }
 
 void RendererGL::clear(Color c)
 {
+    flushBatch();
     glClearColor(static_cast<float>(c.r()) / 255.0f, static_cast<float>(c.g()) / 255.0f,
                  static_cast<float>(c.b()) / 255.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -235,8 +347,16 @@ void RendererGL::clear(Color c)
 void RendererGL::renderDisplayList(DisplayObject* root)
 {
     loadIdentity(MM_ModelView);
+    // A display list drawn from inside another one's draw collects into the same batch.
+    const bool outermost = !m_isCollecting;
+    m_isCollecting = true;
     if (root)
         root->render();
+    if (outermost)
+    {
+        flushBatch();
+        m_isCollecting = false;
+    }
     ++m_nRenderedFrames;
 }
 

@@ -62,6 +62,12 @@ public:
     std::deque<VertexStructureGLES1> m_vertexStructures;
 
 protected:
+    // A padded texture's coordinate scale joins the texture matrix for the draw.
+    void issueDraw(uint32_t primitiveMode, uint32_t count, uint32_t first) override;
+    bool isCollectingProgram() const override;
+    void drawBatch() override;
+    Matrix4f currentModelView() const override;
+    Matrix4f currentTextureMatrix() const override;
     void sendMatrixMode(MatrixMode mode) override;
     void sendTextureEnvironment(bool add) override;
 };

@@ -70,19 +70,39 @@ float Texture::getLoadProgress() const
     return m_textureName != 0 ? 1.0f : 0.0f;
 }
 
+int Texture::chooseStorage() const
+{
+    const Renderer* renderer = Renderer::getInstance();
+    const Renderer::TextureSizes sizes = renderer ? renderer->getTextureSizes() : Renderer::TS_PowerOfTwo;
+    if (sizes == Renderer::TS_AnySize || (sizes == Renderer::TS_AnySizeClamped && m_isClamped))
+        return Platform::IS_OwnSize;
+    return m_isClamped ? Platform::IS_PowerOfTwoPadded : Platform::IS_PowerOfTwoStretched;
+}
+
 void Texture::loadFromFile(const std::string& path, Color colorKey)
 {
     if (m_textureName != 0)
     {
+        // Quads the renderer still holds may sample the old texture.
+        if (Renderer* renderer = Renderer::getInstance())
+            renderer->flushDrawing();
         const GLuint name = m_textureName;
         glDeleteTextures(1, &name);
         m_textureName = 0;
     }
-    Platform::getImageSize(path.c_str(), m_imageWidth, m_imageHeight);
-    uint32_t bitsPerPixel = 0;
-    uint32_t bytesPerPixel = 0;
-    // Writes the storage size only when it gives pixels; otherwise the old size stays.
-    uint8_t* pixels = Platform::loadImagePixels(path.c_str(), m_width, m_height, bitsPerPixel, bytesPerPixel);
+    m_sourcePath = path;
+    m_sourceColorKey = colorKey;
+    // One decode gives both sizes; an unreadable file keeps the old storage size.
+    const auto storage = static_cast<Platform::ImageStorage>(chooseStorage());
+    uint32_t imageWidth = 0;
+    uint32_t imageHeight = 0;
+    uint8_t* pixels = Platform::loadImage(path.c_str(), storage, imageWidth, imageHeight, m_width, m_height);
+    m_imageWidth = imageWidth;
+    m_imageHeight = imageHeight;
+    m_texCoordScale = Vector2f(1.0f, 1.0f);
+    if (pixels && storage == Platform::IS_PowerOfTwoPadded)
+        m_texCoordScale = Vector2f(static_cast<float>(imageWidth) / static_cast<float>(m_width),
+                                   static_cast<float>(imageHeight) / static_cast<float>(m_height));
     if (pixels)
         applyColorKey(pixels, m_width * m_height, colorKey);
     upload(pixels);
@@ -99,13 +119,34 @@ void Texture::upload(const uint8_t* pixels)
                  GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    setClampToEdge(true);
+    applyWrapMode();
 }
 
 void Texture::setClampToEdge(bool clamp)
 {
+    m_isClamped = clamp;
+    // Every layout clamps; repeating needs the image to span storage that repeats.
+    if (!clamp && !m_sourcePath.empty() && m_textureName != 0 && m_imageWidth != 0)
+    {
+        const bool powerOfTwo = (m_width & (m_width - 1)) == 0 && (m_height & (m_height - 1)) == 0;
+        const bool ownSize = m_width == m_imageWidth && m_height == m_imageHeight;
+        const Platform::ImageStorage current = isPadded() ? Platform::IS_PowerOfTwoPadded
+                                               : ownSize  ? Platform::IS_OwnSize
+                                                          : Platform::IS_PowerOfTwoStretched;
+        if (!(ownSize && powerOfTwo) && current != static_cast<Platform::ImageStorage>(chooseStorage()))
+        {
+            const std::string path = m_sourcePath;
+            loadFromFile(path, m_sourceColorKey);
+            return;
+        }
+    }
+    applyWrapMode();
+}
+
+void Texture::applyWrapMode()
+{
     BindingScope binding(m_textureName);
-    const GLint mode = clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    const GLint mode = m_isClamped ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
 }
