@@ -138,7 +138,6 @@ void RendererGL::deleteBuffer(uint32_t& buffer)
 
 void RendererGL::bindTextureName(uint32_t glName, uint32_t)
 {
-    flushBatch();
     glBindTexture(GL_TEXTURE_2D, glName);
 }
 
@@ -193,7 +192,7 @@ void RendererGL::flushDrawing()
 
 bool RendererGL::collectQuad(uint32_t first)
 {
-    const Texture* texture = m_boundTextures[0].get();
+    Texture* texture = m_boundTextures[0].get();
     if (!texture || m_pClientVertices != nullptr || m_boundVertexBuffer == 0 ||
         m_pAppliedStructure == nullptr || m_pAppliedStructure != getTexturedVertexStructure() ||
         !isCollectingProgram())
@@ -209,6 +208,7 @@ bool RendererGL::collectQuad(uint32_t first)
     const float* mv = modelView.m;
     const float* tm = textureMatrix.m;
     BatchVertex quad[4];
+    Rectangle<float> bounds;
     for (size_t i = 0; i < 4; ++i)
     {
         const Vector2f p = copy->second[(first + i) * 2];
@@ -222,24 +222,70 @@ bool RendererGL::collectQuad(uint32_t first)
         out.color[1] = static_cast<uint8_t>(m_appliedColor.g());
         out.color[2] = static_cast<uint8_t>(m_appliedColor.b());
         out.color[3] = static_cast<uint8_t>(m_appliedColor.a());
+        if (i == 0)
+            bounds = Rectangle<float>(out.x, out.y, out.x, out.y);
+        bounds.minX = std::min(bounds.minX, out.x);
+        bounds.minY = std::min(bounds.minY, out.y);
+        bounds.maxX = std::max(bounds.maxX, out.x);
+        bounds.maxY = std::max(bounds.maxY, out.y);
+    }
+    // NaN never compares: such a quad is taken as overlapping everything.
+    const auto overlaps = [&bounds](const Rectangle<float>& other) {
+        return !(other.maxX < bounds.minX || bounds.maxX < other.minX || other.maxY < bounds.minY ||
+                 bounds.maxY < other.minY);
+    };
+    // The latest run of this texture that no later run's quad overlaps; touching counts as
+    // overlapping, so the quads of the runs it passes cover other pixels.
+    Batch* target = nullptr;
+    for (size_t k = m_nBatches; k-- > 0;)
+    {
+        Batch& batch = m_batches[k];
+        if (batch.texture.get() == texture)
+        {
+            target = &batch;
+            break;
+        }
+        if (std::any_of(batch.bounds.begin(), batch.bounds.end(), overlaps))
+            break;
+    }
+    if (!target)
+    {
+        if (m_nBatches == m_batches.size())
+            m_batches.emplace_back();
+        target = &m_batches[m_nBatches++];
+        target->texture = texture;
     }
     // The strip's two triangles, sharing its middle edge.
     for (size_t i : {0, 1, 2, 2, 1, 3})
-        m_batch.push_back(quad[i]);
+        target->vertices.push_back(quad[i]);
+    target->bounds.push_back(bounds);
     return true;
 }
 
 void RendererGL::flushBatch()
 {
-    if (m_batch.empty())
+    if (m_nBatches == 0)
         return;
     const void* client = m_pClientVertices;
     const uint32_t buffer = m_boundVertexBuffer;
     VertexStructure* structure = m_pAppliedStructure;
-    ++m_nDrawCalls;
-    drawBatch();
-    m_batch.clear();
-    // Whatever the batch applied, the caller's vertex source is applied again.
+    beginBatchDraws();
+    for (size_t k = 0; k < m_nBatches; ++k)
+    {
+        Batch& batch = m_batches[k];
+        // Behind the record's back; the recorded texture is bound again below.
+        glBindTexture(GL_TEXTURE_2D, batch.texture->m_textureName);
+        ++m_nDrawCalls;
+        drawBatch(batch.vertices.data(), batch.vertices.size());
+        batch.texture = nullptr;
+        batch.vertices.clear();
+        batch.bounds.clear();
+    }
+    m_nBatches = 0;
+    endBatchDraws();
+    const Texture* recorded = m_boundTextures[0].get();
+    glBindTexture(GL_TEXTURE_2D, recorded ? recorded->m_textureName : 0);
+    // Whatever the runs applied, the caller's vertex source is applied again.
     m_pClientVertices = nullptr;
     m_boundVertexBuffer = 0;
     m_pAppliedStructure = nullptr;

@@ -5,9 +5,11 @@
 // sent when it differs from the mirror.
 // While a display list is drawn, textured quads (a four-vertex strip from a small static buffer,
 // drawn with the built-in textured program) are collected, transformed on the CPU and with their
-// colour, and drawn together as one list of triangles when anything else that the quads depend on
-// changes: the texture, the program, blending, the texture environment, the projection, the
-// viewport, any other draw, a clear, or the end of the display list. The GL context of the back end's API must be current
+// colour, into runs of one texture each, every run drawn as one list of triangles. A quad joins
+// the latest run of its texture unless a quad of a later run overlaps it, so the pixels are those
+// of drawing one quad after another. The runs are drawn, in order, when anything else that the
+// quads depend on changes: the program, blending, the texture environment, the projection, the
+// viewport, any other draw, unbinding the texture, a clear, or the end of the display list. The GL context of the back end's API must be current
 // whenever the renderer is used.
 #include "engine/core/Color.h"
 #include "engine/core/Rectangle.h"
@@ -114,8 +116,16 @@ public:
     };
     // Buffers of at most this many bytes keep a copy of their vertices for collecting.
     static constexpr size_t kCopiedBufferBytes = 256;
+    // Quads of one texture, in drawing order, with the stage bounds of each.
+    struct Batch
+    {
+        SmartPtr<Texture> texture;
+        std::vector<BatchVertex> vertices;
+        std::vector<Rectangle<float>> bounds;
+    };
     bool m_isCollecting = false; // while a display list is drawn
-    std::vector<BatchVertex> m_batch;
+    std::vector<Batch> m_batches; // the first m_nBatches are in use; the rest keep their room
+    size_t m_nBatches = 0;
     std::vector<std::pair<uint32_t, std::vector<Vector2f>>> m_bufferCopies;
 
 protected:
@@ -126,16 +136,19 @@ protected:
     virtual void issueDraw(uint32_t primitiveMode, uint32_t count, uint32_t first);
     // Whether the current program is the built-in textured one (the one the quads stand in for).
     virtual bool isCollectingProgram() const = 0;
-    // The back end's draw of m_batch as triangles, with identity transforms and the vertices'
-    // colours, on the bound texture; it may leave any vertex source applied.
-    virtual void drawBatch() = 0;
+    // The back end's draws of collected vertices as triangles, with identity transforms and the
+    // vertices' colours, on the bound texture: one begin, any number of draws, one end, which may
+    // leave any vertex source applied.
+    virtual void beginBatchDraws() = 0;
+    virtual void drawBatch(const BatchVertex* vertices, size_t count) = 0;
+    virtual void endBatchDraws() = 0;
     // Current model-view and texture matrices, for transforming collected quads.
     virtual Matrix4f currentModelView() const = 0;
     virtual Matrix4f currentTextureMatrix() const = 0;
     // Adds the four-vertex strip starting at first of the bound buffer; false when it is no quad
     // that can be collected.
     bool collectQuad(uint32_t first);
-    // Draws the collected quads, if any, and restores the vertex source that was applied.
+    // Draws the collected runs, if any, and restores the vertex source and the texture binding.
     void flushBatch();
 
     // Fixed-function state, sent only by a back end whose pipeline has it (ES 1); the shared part

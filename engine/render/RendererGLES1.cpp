@@ -111,7 +111,9 @@ void RendererGLES1::bindTexture(Texture* texture, uint32_t unit)
 {
     if (unit >= kTextureUnits || m_boundTextures[unit] == texture)
         return;
-    flushBatch();
+    // Collected runs keep their own textures, but not texturing switched off.
+    if (!texture)
+        flushBatch();
     setActiveTextureUnit(unit);
     // Texturing is switched only between null and a texture.
     const bool wasTextured = m_boundTextures[unit] != nullptr;
@@ -161,12 +163,12 @@ Matrix4f RendererGLES1::currentTextureMatrix() const
     return readMatrix(GL_TEXTURE_MATRIX);
 }
 
-void RendererGLES1::drawBatch()
+void RendererGLES1::beginBatchDraws()
 {
-    // The vertices carry both transforms: identities for the draw, put back by value afterwards.
-    const MatrixMode mode = static_cast<MatrixMode>(m_matrixMode);
-    const Matrix4f modelView = readMatrix(GL_MODELVIEW_MATRIX);
-    const Matrix4f textureMatrix = readMatrix(GL_TEXTURE_MATRIX);
+    // The vertices carry both transforms: identities for the draws, put back by value afterwards.
+    m_batchSavedMode = static_cast<MatrixMode>(m_matrixMode);
+    m_batchSavedModelView = readMatrix(GL_MODELVIEW_MATRIX);
+    m_batchSavedTextureMatrix = readMatrix(GL_TEXTURE_MATRIX);
     setMatrixMode(MM_Texture);
     glLoadIdentity();
     setMatrixMode(MM_ModelView);
@@ -176,17 +178,24 @@ void RendererGLES1::drawBatch()
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
+}
+
+void RendererGLES1::drawBatch(const BatchVertex* vertices, size_t count)
+{
     const GLsizei stride = sizeof(BatchVertex);
-    const BatchVertex* first = m_batch.data();
-    glVertexPointer(2, GL_FLOAT, stride, &first->x);
-    glTexCoordPointer(2, GL_FLOAT, stride, &first->u);
-    glColorPointer(4, GL_UNSIGNED_BYTE, stride, first->color);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_batch.size()));
+    glVertexPointer(2, GL_FLOAT, stride, &vertices->x);
+    glTexCoordPointer(2, GL_FLOAT, stride, &vertices->u);
+    glColorPointer(4, GL_UNSIGNED_BYTE, stride, vertices->color);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+}
+
+void RendererGLES1::endBatchDraws()
+{
     glDisableClientState(GL_COLOR_ARRAY);
-    glLoadMatrixf(modelView.m);
+    glLoadMatrixf(m_batchSavedModelView.m);
     setMatrixMode(MM_Texture);
-    glLoadMatrixf(textureMatrix.m);
-    setMatrixMode(mode);
+    glLoadMatrixf(m_batchSavedTextureMatrix.m);
+    setMatrixMode(m_batchSavedMode);
     // The current colour is undefined after a draw from a colour array.
     applyColor(m_appliedColor, true);
 }

@@ -213,7 +213,7 @@ Matrix4f RendererGLES2::currentTextureMatrix() const
     return m_textureStack.top();
 }
 
-void RendererGLES2::drawBatch()
+void RendererGLES2::beginBatchDraws()
 {
     glUseProgram(m_batchProgram);
     glUniformMatrix4fv(m_batchProjectionLocation, 1, GL_FALSE, m_projectionStack.top().m);
@@ -225,12 +225,19 @@ void RendererGLES2::drawBatch()
         if (!(m_enabledAttributes & (1u << index)))
             glEnableVertexAttribArray(index);
     m_enabledAttributes = wanted;
+}
+
+void RendererGLES2::drawBatch(const BatchVertex* vertices, size_t count)
+{
     const GLsizei stride = sizeof(BatchVertex);
-    const BatchVertex* first = m_batch.data();
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, &first->x);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, &first->u);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, first->color);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_batch.size()));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, &vertices->x);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, &vertices->u);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, vertices->color);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+}
+
+void RendererGLES2::endBatchDraws()
+{
     // The current program object is the one in use again; its uniforms kept their values.
     if (ShaderProgram* program = m_pCurrentProgram.get())
         program->use();
@@ -289,7 +296,9 @@ void RendererGLES2::bindTexture(Texture* texture, uint32_t unit)
 {
     if (unit >= kTextureUnits || m_boundTextures[unit] == texture)
         return;
-    flushBatch();
+    // Collected runs keep their own textures, but not texturing switched off.
+    if (!texture)
+        flushBatch();
     glActiveTexture(GL_TEXTURE0 + unit);
     m_boundTextures[unit] = texture;
     bindTextureName(texture ? texture->m_textureName : 0, unit);

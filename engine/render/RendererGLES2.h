@@ -97,7 +97,9 @@ protected:
     // joins the texture matrix for the draw.
     void issueDraw(uint32_t primitiveMode, uint32_t count, uint32_t first) override;
     bool isCollectingProgram() const override;
-    void drawBatch() override;
+    void beginBatchDraws() override;
+    void drawBatch(const BatchVertex* vertices, size_t count) override;
+    void endBatchDraws() override;
     Matrix4f currentModelView() const override;
     Matrix4f currentTextureMatrix() const override;
 

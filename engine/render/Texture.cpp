@@ -21,6 +21,9 @@ class Texture::BindingScope
 public:
     explicit BindingScope(uint32_t name) : m_name(name)
     {
+        // Quads the renderer holds back are drawn with the binding they were collected under.
+        if (Renderer* renderer = Renderer::getInstance())
+            renderer->flushDrawing();
         GLint previous = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
         m_previous = static_cast<uint32_t>(previous);
