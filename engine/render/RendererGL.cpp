@@ -9,6 +9,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Weft
@@ -176,6 +177,7 @@ void RendererGL::drawArrays(uint32_t primitiveMode, uint32_t count, uint32_t fir
     if (m_isCollecting && primitiveMode == kTriangleStrip && count == 4 && collectQuad(first))
         return;
     flushBatch();
+    syncTextureBinding();
     ++m_nDrawCalls;
     issueDraw(primitiveMode, count, first);
 }
@@ -188,6 +190,16 @@ void RendererGL::issueDraw(uint32_t primitiveMode, uint32_t count, uint32_t firs
 void RendererGL::flushDrawing()
 {
     flushBatch();
+    syncTextureBinding();
+}
+
+void RendererGL::syncTextureBinding()
+{
+    if (!m_isBindingDeferred)
+        return;
+    m_isBindingDeferred = false;
+    const Texture* recorded = m_boundTextures[0].get();
+    glBindTexture(GL_TEXTURE_2D, recorded ? recorded->m_textureName : 0);
 }
 
 bool RendererGL::collectQuad(uint32_t first)
@@ -229,6 +241,7 @@ bool RendererGL::collectQuad(uint32_t first)
         bounds.maxX = std::max(bounds.maxX, out.x);
         bounds.maxY = std::max(bounds.maxY, out.y);
     }
+    const bool inked = inkBounds(*texture, quad, bounds);
     // NaN never compares: such a quad is taken as overlapping everything.
     const auto overlaps = [&bounds](const Rectangle<float>& other) {
         return !(other.maxX < bounds.minX || bounds.maxX < other.minX || other.maxY < bounds.minY ||
@@ -258,7 +271,56 @@ bool RendererGL::collectQuad(uint32_t first)
     // The strip's two triangles, sharing its middle edge.
     for (size_t i : {0, 1, 2, 2, 1, 3})
         target->vertices.push_back(quad[i]);
-    target->bounds.push_back(bounds);
+    if (inked)
+        target->bounds.push_back(bounds);
+    return true;
+}
+
+bool RendererGL::inkBounds(const Texture& texture, const BatchVertex (&quad)[4], Rectangle<float>& bounds) const
+{
+    // Where the texture samples as zero the quad leaves the pixels as they are, with the
+    // premultiplied over operator and modulation: only the rest of it needs an order.
+    Rectangle<float> ink;
+    if (!m_isBlendEnabled || m_isAddColor || !texture.getInkBounds(ink))
+        return true;
+    // A parallelogram in both spaces (the strip's last vertex opposite its first), its texture
+    // coordinates an upright rectangle.
+    const float du1 = quad[1].u - quad[0].u, dv1 = quad[1].v - quad[0].v;
+    const float du2 = quad[2].u - quad[0].u, dv2 = quad[2].v - quad[0].v;
+    const float dx1 = quad[1].x - quad[0].x, dy1 = quad[1].y - quad[0].y;
+    const float dx2 = quad[2].x - quad[0].x, dy2 = quad[2].y - quad[0].y;
+    const auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-4f * (1.0f + std::fabs(a) + std::fabs(b)); };
+    if (!near(quad[3].u, quad[1].u + du2) || !near(quad[3].v, quad[1].v + dv2) ||
+        !near(quad[3].x, quad[1].x + dx2) || !near(quad[3].y, quad[1].y + dy2))
+        return true;
+    const bool upright = (dv1 == 0.0f && du2 == 0.0f) || (du1 == 0.0f && dv2 == 0.0f);
+    const float det = du1 * dv2 - du2 * dv1;
+    if (!upright || det == 0.0f || !std::isfinite(det))
+        return true;
+    const float u0 = std::max(std::min(quad[0].u, quad[3].u), ink.minX);
+    const float u1 = std::min(std::max(quad[0].u, quad[3].u), ink.maxX);
+    const float v0 = std::max(std::min(quad[0].v, quad[3].v), ink.minY);
+    const float v1 = std::min(std::max(quad[0].v, quad[3].v), ink.maxY);
+    if (u0 > u1 || v0 > v1)
+        return false; // samples nothing but zeros
+    // Stage position of a texture coordinate: vertex 0 plus the two edges in proportion.
+    const auto at = [&](float u, float v) {
+        const float a = ((u - quad[0].u) * dv2 - (v - quad[0].v) * du2) / det;
+        const float b = ((v - quad[0].v) * du1 - (u - quad[0].u) * dv1) / det;
+        return Vector2f(quad[0].x + a * dx1 + b * dx2, quad[0].y + a * dy1 + b * dy2);
+    };
+    const Vector2f corners[4] = {at(u0, v0), at(u1, v0), at(u0, v1), at(u1, v1)};
+    // A unit of slack covers the rounding of both transforms.
+    Rectangle<float> inkOnStage(corners[0].x, corners[0].y, corners[0].x, corners[0].y);
+    for (const Vector2f& c : corners)
+    {
+        inkOnStage.minX = std::min(inkOnStage.minX, c.x);
+        inkOnStage.minY = std::min(inkOnStage.minY, c.y);
+        inkOnStage.maxX = std::max(inkOnStage.maxX, c.x);
+        inkOnStage.maxY = std::max(inkOnStage.maxY, c.y);
+    }
+    bounds = Rectangle<float>(std::max(bounds.minX, inkOnStage.minX - 1.0f), std::max(bounds.minY, inkOnStage.minY - 1.0f),
+                              std::min(bounds.maxX, inkOnStage.maxX + 1.0f), std::min(bounds.maxY, inkOnStage.maxY + 1.0f));
     return true;
 }
 
@@ -283,8 +345,8 @@ void RendererGL::flushBatch()
     }
     m_nBatches = 0;
     endBatchDraws();
-    const Texture* recorded = m_boundTextures[0].get();
-    glBindTexture(GL_TEXTURE_2D, recorded ? recorded->m_textureName : 0);
+    m_isBindingDeferred = true;
+    syncTextureBinding();
     // Whatever the runs applied, the caller's vertex source is applied again.
     m_pClientVertices = nullptr;
     m_boundVertexBuffer = 0;
@@ -400,7 +462,7 @@ void RendererGL::renderDisplayList(DisplayObject* root)
         root->render();
     if (outermost)
     {
-        flushBatch();
+        flushDrawing();
         m_isCollecting = false;
     }
     ++m_nRenderedFrames;

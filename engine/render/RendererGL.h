@@ -124,6 +124,9 @@ public:
         std::vector<Rectangle<float>> bounds;
     };
     bool m_isCollecting = false; // while a display list is drawn
+    // While collecting, a texture bound on unit 0 reaches GL only when something draws from it
+    // directly (or the collected runs end): most are drawn from their runs.
+    bool m_isBindingDeferred = false;
     std::vector<Batch> m_batches; // the first m_nBatches are in use; the rest keep their room
     size_t m_nBatches = 0;
     std::vector<std::pair<uint32_t, std::vector<Vector2f>>> m_bufferCopies;
@@ -148,6 +151,11 @@ protected:
     // Adds the four-vertex strip starting at first of the bound buffer; false when it is no quad
     // that can be collected.
     bool collectQuad(uint32_t first);
+    // Narrows a collected quad's stage bounds to where its texture is not zero; false when it
+    // changes no pixel at all.
+    bool inkBounds(const Texture& texture, const BatchVertex (&quad)[4], Rectangle<float>& bounds) const;
+    // Sends a deferred binding of unit 0 to GL.
+    void syncTextureBinding();
     // Draws the collected runs, if any, and restores the vertex source and the texture binding.
     void flushBatch();
 

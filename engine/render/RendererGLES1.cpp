@@ -125,7 +125,10 @@ void RendererGLES1::bindTexture(Texture* texture, uint32_t unit)
     }
     if (!wasTextured)
         glEnable(GL_TEXTURE_2D);
-    bindTextureName(texture->m_textureName, unit);
+    if (unit == 0 && m_isCollecting)
+        m_isBindingDeferred = true;
+    else
+        bindTextureName(texture->m_textureName, unit);
 }
 
 void RendererGLES1::issueDraw(uint32_t primitiveMode, uint32_t count, uint32_t first)

@@ -299,8 +299,13 @@ void RendererGLES2::bindTexture(Texture* texture, uint32_t unit)
     // Collected runs keep their own textures, but not texturing switched off.
     if (!texture)
         flushBatch();
-    glActiveTexture(GL_TEXTURE0 + unit);
     m_boundTextures[unit] = texture;
+    if (texture && unit == 0 && m_isCollecting)
+    {
+        m_isBindingDeferred = true;
+        return;
+    }
+    glActiveTexture(GL_TEXTURE0 + unit);
     bindTextureName(texture ? texture->m_textureName : 0, unit);
 }
 

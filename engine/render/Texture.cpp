@@ -6,6 +6,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <limits>
+
 namespace Weft
 {
 
@@ -108,6 +110,9 @@ void Texture::loadFromFile(const std::string& path, Color colorKey)
                                    static_cast<float>(imageHeight) / static_cast<float>(m_height));
     if (pixels)
         applyColorKey(pixels, m_width * m_height, colorKey);
+    m_hasInkBounds = false;
+    if (pixels && storage != Platform::IS_PowerOfTwoStretched)
+        findInkBounds(pixels);
     upload(pixels);
     delete[] pixels;
 }
@@ -144,6 +149,62 @@ void Texture::setClampToEdge(bool clamp)
         }
     }
     applyWrapMode();
+}
+
+void Texture::findInkBounds(const uint8_t* pixels)
+{
+    // Premultiplied: a pixel whose alpha is 0 is four zero bytes.
+    const auto alpha = [this, pixels](uint32_t x, uint32_t y) {
+        return pixels[(static_cast<size_t>(y) * m_width + x) * 4 + 3];
+    };
+    const auto rowHasInk = [&](uint32_t y) {
+        for (uint32_t x = 0; x < m_imageWidth; ++x)
+            if (alpha(x, y) != 0)
+                return true;
+        return false;
+    };
+    uint32_t top = 0;
+    while (top < m_imageHeight && !rowHasInk(top))
+        ++top;
+    m_hasInkBounds = true;
+    if (top == m_imageHeight)
+    {
+        // Nothing but transparent texels: no coordinates sample anything.
+        m_inkBounds = Rectangle<float>(1.0f, 1.0f, 0.0f, 0.0f);
+        return;
+    }
+    uint32_t bottom = m_imageHeight - 1;
+    while (!rowHasInk(bottom))
+        --bottom;
+    const auto columnHasInk = [&](uint32_t x) {
+        for (uint32_t y = top; y <= bottom; ++y)
+            if (alpha(x, y) != 0)
+                return true;
+        return false;
+    };
+    uint32_t left = 0;
+    while (!columnHasInk(left))
+        ++left;
+    uint32_t right = m_imageWidth - 1;
+    while (!columnHasInk(right))
+        --right;
+    // Linear filtering reaches half a texel beyond the texels with ink; a whole one is kept. An
+    // edge with ink extends without end: clamping (and the padding) repeats it.
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float w = static_cast<float>(m_width);
+    const float h = static_cast<float>(m_height);
+    m_inkBounds.minX = left == 0 ? -infinity : (static_cast<float>(left) - 1.0f) / w;
+    m_inkBounds.minY = top == 0 ? -infinity : (static_cast<float>(top) - 1.0f) / h;
+    m_inkBounds.maxX = right + 1 == m_imageWidth ? infinity : (static_cast<float>(right) + 2.0f) / w;
+    m_inkBounds.maxY = bottom + 1 == m_imageHeight ? infinity : (static_cast<float>(bottom) + 2.0f) / h;
+}
+
+bool Texture::getInkBounds(Rectangle<float>& bounds) const
+{
+    if (!m_hasInkBounds || !m_isClamped || m_textureName == 0)
+        return false;
+    bounds = m_inkBounds;
+    return true;
 }
 
 void Texture::applyWrapMode()

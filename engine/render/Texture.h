@@ -7,6 +7,7 @@
 // still spans the image; a repeating one is stretched over the whole storage.
 #include "engine/core/Asset.h"
 #include "engine/core/Color.h"
+#include "engine/core/Rectangle.h"
 #include "engine/core/Vector2.h"
 
 #include <cstddef>
@@ -45,6 +46,11 @@ public:
     Vector2f getTexCoordScale() const { return m_texCoordScale; }
     bool isPadded() const { return m_texCoordScale.x != 1.0f || m_texCoordScale.y != 1.0f; }
 
+    // The storage texture coordinates outside which the clamped, linearly filtered texture samples
+    // as four zero bytes (infinite on a side whose edge texels are not all zero); false when
+    // unknown (repeating, nothing loaded).
+    bool getInkBounds(Rectangle<float>& bounds) const;
+
     // Every pixel whose R, G and B bytes equal the key's becomes four zero bytes. The key's alpha
     // is not compared; a key of 0 disables the pass.
     static void applyColorKey(uint8_t* pixels, uint32_t count, Color key);
@@ -64,6 +70,10 @@ private:
     Color m_sourceColorKey{0u};
     bool m_isClamped = true;
     Vector2f m_texCoordScale{1.0f, 1.0f};
+    bool m_hasInkBounds = false;
+    Rectangle<float> m_inkBounds;
+    // From the pixels of the storage as uploaded, the image in its top-left corner.
+    void findInkBounds(const uint8_t* pixels);
 
     // Binds this texture for an upload or a parameter change, and afterwards binds again the
     // texture that was bound, so that the renderer's record of the unit stays true.

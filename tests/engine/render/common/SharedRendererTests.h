@@ -375,6 +375,67 @@ TYPED_TEST_P(SharedRenderer, QuadsSharingTextureAndStateDrawTogetherWithTheSameP
     EXPECT_TRUE(pixelNear(pixelX(-23), pixelY(-23), {255, 0, 0, 255}, 1));
 }
 
+TYPED_TEST_P(SharedRenderer, QuadsJoinAnEarlierRunOfTheirTextureOnlyPastQuadsTheyDoNotOverlap)
+{
+    WeftTest::TempResourceDir dir;
+    const Rgba colours[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
+    const Rgba others[4] = {{255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}, {40, 40, 40, 200}};
+    // 8 by 8 with ink only in its middle 4 by 4: a quad of it overlapping another only with its
+    // transparent margin leaves that one's pixels alone.
+    ImageBytes ring(4 * 64, 0);
+    for (int y = 2; y < 6; ++y)
+        for (int x = 2; x < 6; ++x)
+            for (int c = 0; c < 4; ++c)
+                ring[size_t(4 * (y * 8 + x) + c)] = c == 1 ? 0 : 255;
+    writeImage(dir, "ring.png", 8, 8, ring);
+    Weft::RendererGL& r = this->renderer();
+    const Weft::Texture::Ptr a = this->loadQuadrants(dir, "a.png", colours);
+    const Weft::Texture::Ptr b = this->loadQuadrants(dir, "b.png", others);
+    const Weft::Texture::Ptr margin = r.loadTexture("ring.png", Weft::Color(0u), false);
+    struct Placed
+    {
+        Weft::Texture* texture;
+        float x, y, degrees;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<Placed> quads;
+        uint64_t draws;
+    } cases[] = {
+        {"apart: the third joins the first", {{a.get(), -20, -20, 0}, {b.get(), 0, 0, 0}, {a.get(), 20, 20, 0}}, 2},
+        {"the third overlaps the second", {{a.get(), -20, -20, 0}, {b.get(), 0, 0, 0}, {a.get(), 6, 6, 0}}, 3},
+        {"touching counts as overlapping", {{a.get(), -20, -20, 0}, {b.get(), 0, 0, 0}, {a.get(), 12, 0, 0}}, 3},
+        {"turned apart", {{a.get(), -20, -20, 45}, {b.get(), 0, 0, 30}, {a.get(), 20, 20, 60}}, 2},
+        {"only a transparent margin overlaps",
+         {{margin.get(), -20, -20, 0}, {b.get(), 0, 0, 0}, {margin.get(), 12, 12, 0}}, 2},
+        {"the ink overlaps", {{margin.get(), -20, -20, 0}, {b.get(), 0, 0, 0}, {margin.get(), 5, 5, 0}}, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Weft::DisplayObjectContainer::Ptr root = new Weft::DisplayObjectContainer("root");
+        for (const Placed& p : c.quads)
+        {
+            Quad* quad = new Quad("q", p.texture, 6, true);
+            quad->m_position = Weft::Vector2f(p.x, p.y);
+            quad->m_rotationDegrees = p.degrees;
+            root->addChild(quad);
+        }
+        this->setStageProjection();
+        r.clear(Weft::Color(0xFF000000u));
+        const uint64_t before = r.m_nDrawCalls;
+        r.renderDisplayList(root);
+        EXPECT_EQ(r.m_nDrawCalls - before, c.draws);
+        const std::vector<uint8_t> collected = WeftTest::HeadlessGL::readPixels();
+        r.clear(Weft::Color(0xFF000000u));
+        r.loadIdentity(Weft::Renderer::MM_ModelView);
+        root->render();
+        const std::vector<uint8_t> single = WeftTest::HeadlessGL::readPixels();
+        EXPECT_EQ(collected, single);
+    }
+}
+
 TYPED_TEST_P(SharedRenderer, AnUnreadableImageStillMakesAnEmptyLoadedTexture)
 {
     WeftTest::TempResourceDir dir;
@@ -669,7 +730,8 @@ REGISTER_TYPED_TEST_SUITE_P(
     ColourStackMultipliesAndRestores, LoadTextureGivesTheLoadedTextureOfANameWhateverTheKey,
     TextureStorageIsTheImagesOwnSizeWhereTheContextTakesItElsePadded,
     RepeatingTexturesAreStretchedWhereTheirOwnSizeCannotRepeat, PaddedStorageDrawsTheImageAsItsOwnSizeDoes,
-    QuadsSharingTextureAndStateDrawTogetherWithTheSamePixels, AnUnreadableImageStillMakesAnEmptyLoadedTexture,
+    QuadsSharingTextureAndStateDrawTogetherWithTheSamePixels,
+    QuadsJoinAnEarlierRunOfTheirTextureOnlyPastQuadsTheyDoNotOverlap, AnUnreadableImageStillMakesAnEmptyLoadedTexture,
     LoadingAgainReplacesTheGLTexture, TexturesClampUnlessSwitchedToRepeat,
     UploadsAndWrapChangesLeaveTheRecordedTextureBound, TextureUnitsRecordWhatWasBound,
     VertexSourcesAreOnlyChangedWhenTheyDiffer, BuffersHoldTheirBytes,
