@@ -220,7 +220,6 @@ bool RendererGL::collectQuad(uint32_t first)
     const float* mv = modelView.m;
     const float* tm = textureMatrix.m;
     BatchVertex quad[4];
-    Rectangle<float> bounds;
     for (size_t i = 0; i < 4; ++i)
     {
         const Vector2f p = copy->second[(first + i) * 2];
@@ -234,21 +233,11 @@ bool RendererGL::collectQuad(uint32_t first)
         out.color[1] = static_cast<uint8_t>(m_appliedColor.g());
         out.color[2] = static_cast<uint8_t>(m_appliedColor.b());
         out.color[3] = static_cast<uint8_t>(m_appliedColor.a());
-        if (i == 0)
-            bounds = Rectangle<float>(out.x, out.y, out.x, out.y);
-        bounds.minX = std::min(bounds.minX, out.x);
-        bounds.minY = std::min(bounds.minY, out.y);
-        bounds.maxX = std::max(bounds.maxX, out.x);
-        bounds.maxY = std::max(bounds.maxY, out.y);
     }
-    const bool inked = inkBounds(*texture, quad, bounds);
-    // NaN never compares: such a quad is taken as overlapping everything.
-    const auto overlaps = [&bounds](const Rectangle<float>& other) {
-        return !(other.maxX < bounds.minX || bounds.maxX < other.minX || other.maxY < bounds.minY ||
-                 bounds.maxY < other.minY);
-    };
-    // The latest run of this texture that no later run's quad overlaps; touching counts as
-    // overlapping, so the quads of the runs it passes cover other pixels.
+    QuadShape shape;
+    const bool changesPixels = shapeOf(*texture, quad, shape);
+    // The latest run of this texture that no quad of a later run may overlap: the quads of the
+    // runs it passes cover other pixels.
     Batch* target = nullptr;
     for (size_t k = m_nBatches; k-- > 0;)
     {
@@ -258,7 +247,8 @@ bool RendererGL::collectQuad(uint32_t first)
             target = &batch;
             break;
         }
-        if (std::any_of(batch.bounds.begin(), batch.bounds.end(), overlaps))
+        if (changesPixels && std::any_of(batch.shapes.begin(), batch.shapes.end(),
+                                         [&shape](const QuadShape& other) { return mayOverlap(shape, other); }))
             break;
     }
     if (!target)
@@ -271,13 +261,92 @@ bool RendererGL::collectQuad(uint32_t first)
     // The strip's two triangles, sharing its middle edge.
     for (size_t i : {0, 1, 2, 2, 1, 3})
         target->vertices.push_back(quad[i]);
-    if (inked)
-        target->bounds.push_back(bounds);
+    if (changesPixels)
+        target->shapes.push_back(shape);
     return true;
 }
 
-bool RendererGL::inkBounds(const Texture& texture, const BatchVertex (&quad)[4], Rectangle<float>& bounds) const
+namespace
 {
+void boxAround(const Vector2f (&corners)[4], Rectangle<float>& box)
+{
+    box = Rectangle<float>(corners[0].x, corners[0].y, corners[0].x, corners[0].y);
+    for (const Vector2f& c : corners)
+    {
+        box.minX = std::min(box.minX, c.x);
+        box.minY = std::min(box.minY, c.y);
+        box.maxX = std::max(box.maxX, c.x);
+        box.maxY = std::max(box.maxY, c.y);
+    }
+}
+
+bool isConvexOutline(const Vector2f (&c)[4])
+{
+    float sign = 0.0f;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const Vector2f& a = c[i];
+        const Vector2f& b = c[(i + 1) % 4];
+        const Vector2f& d = c[(i + 2) % 4];
+        const float cross = (b.x - a.x) * (d.y - b.y) - (b.y - a.y) * (d.x - b.x);
+        if (!std::isfinite(cross) || cross == 0.0f || (sign != 0.0f && (cross > 0.0f) != (sign > 0.0f)))
+            return false;
+        sign = cross;
+    }
+    return true;
+}
+
+// Stage units by which two shapes must stand apart to count as separate: more than the rounding
+// of the transforms.
+const float kSeparation = 0.5f;
+} // namespace
+
+bool RendererGL::mayOverlap(const QuadShape& a, const QuadShape& b)
+{
+    // NaN never compares: such a quad overlaps everything.
+    if (a.box.maxX + kSeparation < b.box.minX || b.box.maxX + kSeparation < a.box.minX ||
+        a.box.maxY + kSeparation < b.box.minY || b.box.maxY + kSeparation < a.box.minY)
+        return false;
+    if (!a.isConvex || !b.isConvex)
+        return true;
+    // Two convex outlines are apart when the normal of one of their edges separates them.
+    for (const QuadShape* shape : {&a, &b})
+    {
+        for (size_t i = 0; i < 4; ++i)
+        {
+            const Vector2f& p = shape->corners[i];
+            const Vector2f& q = shape->corners[(i + 1) % 4];
+            const float nx = q.y - p.y;
+            const float ny = p.x - q.x;
+            const float length = std::sqrt(nx * nx + ny * ny);
+            if (!(length > 0.0f))
+                continue;
+            float minA = INFINITY, maxA = -INFINITY, minB = INFINITY, maxB = -INFINITY;
+            for (size_t k = 0; k < 4; ++k)
+            {
+                const float pa = (a.corners[k].x * nx + a.corners[k].y * ny) / length;
+                const float pb = (b.corners[k].x * nx + b.corners[k].y * ny) / length;
+                minA = std::min(minA, pa);
+                maxA = std::max(maxA, pa);
+                minB = std::min(minB, pb);
+                maxB = std::max(maxB, pb);
+            }
+            if (maxA + kSeparation < minB || maxB + kSeparation < minA)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool RendererGL::shapeOf(const Texture& texture, const BatchVertex (&quad)[4], QuadShape& shape) const
+{
+    // The whole quad: the strip's vertices in order around it.
+    shape.corners[0] = Vector2f(quad[0].x, quad[0].y);
+    shape.corners[1] = Vector2f(quad[1].x, quad[1].y);
+    shape.corners[2] = Vector2f(quad[3].x, quad[3].y);
+    shape.corners[3] = Vector2f(quad[2].x, quad[2].y);
+    boxAround(shape.corners, shape.box);
+    shape.isConvex = isConvexOutline(shape.corners);
     // Where the texture samples as zero the quad leaves the pixels as they are, with the
     // premultiplied over operator and modulation: only the rest of it needs an order.
     Rectangle<float> ink;
@@ -289,7 +358,9 @@ bool RendererGL::inkBounds(const Texture& texture, const BatchVertex (&quad)[4],
     const float du2 = quad[2].u - quad[0].u, dv2 = quad[2].v - quad[0].v;
     const float dx1 = quad[1].x - quad[0].x, dy1 = quad[1].y - quad[0].y;
     const float dx2 = quad[2].x - quad[0].x, dy2 = quad[2].y - quad[0].y;
-    const auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-4f * (1.0f + std::fabs(a) + std::fabs(b)); };
+    const auto near = [](float a, float b) {
+        return std::fabs(a - b) <= 1e-4f * (1.0f + std::fabs(a) + std::fabs(b));
+    };
     if (!near(quad[3].u, quad[1].u + du2) || !near(quad[3].v, quad[1].v + dv2) ||
         !near(quad[3].x, quad[1].x + dx2) || !near(quad[3].y, quad[1].y + dy2))
         return true;
@@ -309,18 +380,16 @@ bool RendererGL::inkBounds(const Texture& texture, const BatchVertex (&quad)[4],
         const float b = ((v - quad[0].v) * du1 - (u - quad[0].u) * dv1) / det;
         return Vector2f(quad[0].x + a * dx1 + b * dx2, quad[0].y + a * dy1 + b * dy2);
     };
-    const Vector2f corners[4] = {at(u0, v0), at(u1, v0), at(u0, v1), at(u1, v1)};
-    // A unit of slack covers the rounding of both transforms.
-    Rectangle<float> inkOnStage(corners[0].x, corners[0].y, corners[0].x, corners[0].y);
-    for (const Vector2f& c : corners)
-    {
-        inkOnStage.minX = std::min(inkOnStage.minX, c.x);
-        inkOnStage.minY = std::min(inkOnStage.minY, c.y);
-        inkOnStage.maxX = std::max(inkOnStage.maxX, c.x);
-        inkOnStage.maxY = std::max(inkOnStage.maxY, c.y);
-    }
-    bounds = Rectangle<float>(std::max(bounds.minX, inkOnStage.minX - 1.0f), std::max(bounds.minY, inkOnStage.minY - 1.0f),
-                              std::min(bounds.maxX, inkOnStage.maxX + 1.0f), std::min(bounds.maxY, inkOnStage.maxY + 1.0f));
+    QuadShape inked;
+    inked.corners[0] = at(u0, v0);
+    inked.corners[1] = at(u1, v0);
+    inked.corners[2] = at(u1, v1);
+    inked.corners[3] = at(u0, v1);
+    boxAround(inked.corners, inked.box);
+    inked.isConvex = isConvexOutline(inked.corners);
+    // A degenerate outline (a line of ink) keeps the quad's own shape.
+    if (inked.isConvex)
+        shape = inked;
     return true;
 }
 
@@ -341,7 +410,7 @@ void RendererGL::flushBatch()
         drawBatch(batch.vertices.data(), batch.vertices.size());
         batch.texture = nullptr;
         batch.vertices.clear();
-        batch.bounds.clear();
+        batch.shapes.clear();
     }
     m_nBatches = 0;
     endBatchDraws();

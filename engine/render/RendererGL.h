@@ -116,12 +116,20 @@ public:
     };
     // Buffers of at most this many bytes keep a copy of their vertices for collecting.
     static constexpr size_t kCopiedBufferBytes = 256;
-    // Quads of one texture, in drawing order, with the stage bounds of each.
+    // Where a collected quad may change pixels, in stage coordinates: a convex outline, its
+    // corners in order around it, and the box around them.
+    struct QuadShape
+    {
+        Vector2f corners[4];
+        Rectangle<float> box;
+        bool isConvex = false; // else only the box is known
+    };
+    // Quads of one texture, in drawing order, with the shape of each.
     struct Batch
     {
         SmartPtr<Texture> texture;
         std::vector<BatchVertex> vertices;
-        std::vector<Rectangle<float>> bounds;
+        std::vector<QuadShape> shapes;
     };
     bool m_isCollecting = false; // while a display list is drawn
     // While collecting, a texture bound on unit 0 reaches GL only when something draws from it
@@ -151,9 +159,11 @@ protected:
     // Adds the four-vertex strip starting at first of the bound buffer; false when it is no quad
     // that can be collected.
     bool collectQuad(uint32_t first);
-    // Narrows a collected quad's stage bounds to where its texture is not zero; false when it
+    // The shape of a collected quad, narrowed to where its texture is not zero; false when it
     // changes no pixel at all.
-    bool inkBounds(const Texture& texture, const BatchVertex (&quad)[4], Rectangle<float>& bounds) const;
+    bool shapeOf(const Texture& texture, const BatchVertex (&quad)[4], QuadShape& shape) const;
+    // Whether two shapes may share a pixel: touching, or nearly, counts.
+    static bool mayOverlap(const QuadShape& a, const QuadShape& b);
     // Sends a deferred binding of unit 0 to GL.
     void syncTextureBinding();
     // Draws the collected runs, if any, and restores the vertex source and the texture binding.

@@ -407,6 +407,9 @@ TYPED_TEST_P(SharedRenderer, QuadsJoinAnEarlierRunOfTheirTextureOnlyPastQuadsThe
         {"the third overlaps the second", {{a.get(), -20, -20, 0}, {b.get(), 0, 0, 0}, {a.get(), 6, 6, 0}}, 3},
         {"touching counts as overlapping", {{a.get(), -20, -20, 0}, {b.get(), 0, 0, 0}, {a.get(), 12, 0, 0}}, 3},
         {"turned apart", {{a.get(), -20, -20, 45}, {b.get(), 0, 0, 30}, {a.get(), 20, 20, 60}}, 2},
+        // Diamonds whose boxes overlap while they themselves stand apart, then overlap.
+        {"turned, only the boxes overlap", {{a.get(), -20, -20, 0}, {b.get(), 0, 0, 45}, {a.get(), 12, 12, 45}}, 2},
+        {"turned and overlapping", {{a.get(), -20, -20, 0}, {b.get(), 0, 0, 45}, {a.get(), 8, 8, 45}}, 3},
         {"only a transparent margin overlaps",
          {{margin.get(), -20, -20, 0}, {b.get(), 0, 0, 0}, {margin.get(), 12, 12, 0}}, 2},
         {"the ink overlaps", {{margin.get(), -20, -20, 0}, {b.get(), 0, 0, 0}, {margin.get(), 5, 5, 0}}, 3},
