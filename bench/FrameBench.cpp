@@ -24,6 +24,8 @@ using WeftBench::CastleScene;
 const int kFrames = 60;
 // A tenth of the 30 frames-per-second frame, in milliseconds.
 const double kFrameBudgetMs = 1000.0 / 30.0 / 10.0;
+// Consecutive quads of one texture and state are drawn together.
+const double kMaxDrawCalls = 40.0;
 
 double threadCpuSeconds()
 {
@@ -82,7 +84,8 @@ const bool s_rows =
                            "frame of play, largest castle collapsing: CPU ms per frame (goal: under 3.33, a tenth of "
                            "the frame)",
                            kFrameBudgetMs) &&
-    BenchTable::addCounter(kName, "draw_calls", "frame of play: draw calls per frame") &&
+    BenchTable::addCounter(kName, "draw_calls", "frame of play: draw calls per frame (goal: at most 40)",
+                           kMaxDrawCalls) &&
     BenchTable::addCounter(kName, "texture_binds", "frame of play: texture binds per frame") &&
     BenchTable::addCounter(kName, "textured_objects",
                            "frame of play: visible textured objects (sprites, text fields, emitters)") &&

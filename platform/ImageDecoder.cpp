@@ -331,6 +331,101 @@ bool decode(const std::string& bytes, Image& image, std::uint32_t maxSide)
     return false;
 }
 
+namespace
+{
+std::uint32_t bigEndian32(const std::string& bytes, size_t at)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
+}
+
+std::uint32_t bigEndian16(const std::string& bytes, size_t at)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1]));
+}
+
+// The chunk CRC of PNG (ISO 3309), bit by bit: it only ever runs over one header chunk.
+std::uint32_t pngCrc(const unsigned char* bytes, size_t count)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < count; ++i)
+    {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// Signature, then the IHDR chunk: length 13, type, width and height (big-endian), and its CRC.
+bool readPngSize(const std::string& bytes, std::uint32_t& width, std::uint32_t& height)
+{
+    if (bytes.size() < 33 || bigEndian32(bytes, 8) != 13 || bytes.compare(12, 4, "IHDR") != 0)
+        return false;
+    const auto* chunk = reinterpret_cast<const unsigned char*>(bytes.data()) + 12;
+    if (pngCrc(chunk, 17) != bigEndian32(bytes, 29))
+        return false;
+    width = bigEndian32(bytes, 16);
+    height = bigEndian32(bytes, 20);
+    return true;
+}
+
+// Walks the marker segments up to the first start of frame (SOF0 to SOF15 but DHT, JPG and
+// DAC), whose body holds the precision, then height and width.
+bool readJpegSize(const std::string& bytes, std::uint32_t& width, std::uint32_t& height)
+{
+    size_t at = 2;
+    while (at + 4 <= bytes.size())
+    {
+        if (static_cast<unsigned char>(bytes[at]) != 0xFF)
+            return false;
+        const unsigned marker = static_cast<unsigned char>(bytes[at + 1]);
+        if (marker == 0xFF)
+        {
+            ++at; // fill byte
+            continue;
+        }
+        // Markers without a length: TEM, RSTn, SOI, EOI; the scan starts before any frame.
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+        {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA)
+            return false;
+        const std::uint32_t length = bigEndian16(bytes, at + 2);
+        if (length < 2)
+            return false;
+        const bool isFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (isFrame)
+        {
+            if (length < 7 || at + 9 > bytes.size())
+                return false;
+            height = bigEndian16(bytes, at + 5);
+            width = bigEndian16(bytes, at + 7);
+            return true;
+        }
+        at += 2 + static_cast<size_t>(length);
+    }
+    return false;
+}
+} // namespace
+
+bool readSize(const std::string& bytes, std::uint32_t& width, std::uint32_t& height, std::uint32_t maxSide)
+{
+    std::uint32_t w = 0;
+    std::uint32_t h = 0;
+    const bool found = (isPng(bytes) && readPngSize(bytes, w, h)) || (isJpeg(bytes) && readJpegSize(bytes, w, h));
+    if (!found || !acceptableSize(w, h, maxSide))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 std::uint32_t nextPowerOfTwo(std::uint32_t value)
 {
     if (value <= 1)
@@ -378,6 +473,23 @@ void stretch(const Image& image, std::uint32_t width, std::uint32_t height, std:
             }
         }
     }
+}
+
+void pad(const Image& image, std::uint32_t width, std::uint32_t height, std::uint8_t* target)
+{
+    const size_t sourceRow = static_cast<size_t>(4) * image.width;
+    const size_t targetRow = static_cast<size_t>(4) * width;
+    for (std::uint32_t y = 0; y < image.height; ++y)
+    {
+        std::uint8_t* out = target + targetRow * y;
+        std::memcpy(out, image.pixels.data() + sourceRow * y, sourceRow);
+        const std::uint8_t* last = out + sourceRow - 4;
+        for (std::uint32_t x = image.width; x < width; ++x)
+            std::memcpy(out + static_cast<size_t>(4) * x, last, 4);
+    }
+    const std::uint8_t* lastRow = target + targetRow * (image.height - 1);
+    for (std::uint32_t y = image.height; y < height; ++y)
+        std::memcpy(target + targetRow * y, lastRow, targetRow);
 }
 
 } // namespace ImageDecoder

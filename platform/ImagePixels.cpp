@@ -1,8 +1,9 @@
-// The image services: size queries and pixels on power-of-two storage.
+// The image services: size queries from the file headers and pixels laid out on texture storage.
 #include "engine/core/Platform.h"
 #include "platform/FileSystem.h"
 #include "platform/ImageDecoder.h"
 
+#include <cstring>
 #include <new>
 
 namespace Weft
@@ -15,49 +16,60 @@ namespace
 // Compressed images of our largest texture stay far below this.
 const std::uint64_t kMaxImageFileBytes = 256ull << 20;
 
-bool decodeResource(const char* fileName, ImageDecoder::Image& image)
+bool readResource(const char* fileName, std::string& bytes)
 {
     const std::string path = getResourcePath(fileName ? fileName : "");
-    if (path.empty())
-        return false;
-    std::string bytes;
-    if (FileSystem::readRegularFile(path, bytes, kMaxImageFileBytes) != FileSystem::RR_Read)
-        return false;
-    return ImageDecoder::decode(bytes, image, kMaxImageSide);
+    return !path.empty() && FileSystem::readRegularFile(path, bytes, kMaxImageFileBytes) == FileSystem::RR_Read;
 }
 } // namespace
+
+std::uint8_t* loadImage(const char* fileName, ImageStorage storage, std::uint32_t& imageWidth,
+                        std::uint32_t& imageHeight, std::uint32_t& storageWidth, std::uint32_t& storageHeight)
+{
+    std::string bytes;
+    ImageDecoder::Image image;
+    if (!readResource(fileName, bytes) || !ImageDecoder::decode(bytes, image, kMaxImageSide))
+        return nullptr;
+    bytes = std::string();
+    // kMaxImageSide is a power of two, so the storage stays within it.
+    const bool ownSize = storage == IS_OwnSize;
+    const std::uint32_t width = ownSize ? image.width : ImageDecoder::nextPowerOfTwo(image.width);
+    const std::uint32_t height = ownSize ? image.height : ImageDecoder::nextPowerOfTwo(image.height);
+    const std::uint64_t byteCount = 4ull * width * height;
+    std::uint8_t* pixels = new (std::nothrow) std::uint8_t[static_cast<size_t>(byteCount)];
+    if (!pixels)
+        return nullptr;
+    if (width == image.width && height == image.height)
+        std::memcpy(pixels, image.pixels.data(), static_cast<size_t>(byteCount));
+    else if (storage == IS_PowerOfTwoPadded)
+        ImageDecoder::pad(image, width, height, pixels);
+    else
+        ImageDecoder::stretch(image, width, height, pixels);
+    imageWidth = image.width;
+    imageHeight = image.height;
+    storageWidth = width;
+    storageHeight = height;
+    return pixels;
+}
 
 std::uint8_t* loadImagePixels(const char* fileName, std::uint32_t& width, std::uint32_t& height,
                               std::uint32_t& bitsPerPixel, std::uint32_t& bytesPerPixel)
 {
-    ImageDecoder::Image image;
-    if (!decodeResource(fileName, image))
-        return nullptr;
-    // kMaxImageSide is a power of two, so the storage stays within it.
-    const std::uint32_t storageWidth = ImageDecoder::nextPowerOfTwo(image.width);
-    const std::uint32_t storageHeight = ImageDecoder::nextPowerOfTwo(image.height);
-    const std::uint64_t byteCount = 4ull * storageWidth * storageHeight;
-    std::uint8_t* pixels = new (std::nothrow) std::uint8_t[static_cast<size_t>(byteCount)];
-    if (!pixels)
-        return nullptr;
-    ImageDecoder::stretch(image, storageWidth, storageHeight, pixels);
-    width = storageWidth;
-    height = storageHeight;
-    bitsPerPixel = 32;
-    bytesPerPixel = 4;
+    std::uint32_t imageWidth = 0;
+    std::uint32_t imageHeight = 0;
+    std::uint8_t* pixels = loadImage(fileName, IS_PowerOfTwoStretched, imageWidth, imageHeight, width, height);
+    if (pixels)
+    {
+        bitsPerPixel = 32;
+        bytesPerPixel = 4;
+    }
     return pixels;
 }
 
 void getImageSize(const char* fileName, std::uint32_t& width, std::uint32_t& height)
 {
-    // A full decode, so the size is only reported for an image loadImagePixels would give.
-    ImageDecoder::Image image;
-    if (decodeResource(fileName, image))
-    {
-        width = image.width;
-        height = image.height;
-    }
-    else
+    std::string bytes;
+    if (!readResource(fileName, bytes) || !ImageDecoder::readSize(bytes, width, height, kMaxImageSide))
     {
         width = 0;
         height = 0;

@@ -22,8 +22,24 @@ namespace Platform
 std::uint8_t* loadImagePixels(const char* fileName, std::uint32_t& width, std::uint32_t& height,
                               std::uint32_t& bitsPerPixel, std::uint32_t& bytesPerPixel);
 
-// The image's own pixel size; 0 by 0 when loadImagePixels would give no image.
+// The image's own pixel size, read from the file's header without decoding it; 0 by 0 when the
+// file holds no PNG or JPEG header, or its size is zero or beyond kMaxImageSide.
 void getImageSize(const char* fileName, std::uint32_t& width, std::uint32_t& height);
+
+// How loadImage lays an image out on texture storage.
+enum ImageStorage
+{
+    IS_OwnSize,             // storage of the image's own size
+    IS_PowerOfTwoPadded,    // power-of-two storage, the image unscaled in its top-left corner
+    IS_PowerOfTwoStretched, // power-of-two storage, the image stretched over all of it
+};
+
+// Decodes a resource once, as loadImagePixels does, onto storage of the given layout. The padding
+// repeats the image's last column and row. imageWidth and imageHeight receive the image's own
+// size, storageWidth and storageHeight the buffer's. Null, outputs untouched, where
+// loadImagePixels gives none.
+std::uint8_t* loadImage(const char* fileName, ImageStorage storage, std::uint32_t& imageWidth,
+                        std::uint32_t& imageHeight, std::uint32_t& storageWidth, std::uint32_t& storageHeight);
 
 // Largest accepted image side, in pixels, before and after rounding up to a power of two.
 constexpr std::uint32_t kMaxImageSide = 16384;

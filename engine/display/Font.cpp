@@ -79,6 +79,9 @@ Vector2<uint32_t> Font::getCellSize() const
 {
     if (!m_pTexture)
         return Vector2<uint32_t>(0, 0);
+    // Glyph cells divide the image; padded storage holds it in its corner.
+    if (m_pTexture->isPadded())
+        return Vector2<uint32_t>(m_pTexture->m_imageWidth >> 4, m_pTexture->m_imageHeight >> 4);
     return Vector2<uint32_t>(m_pTexture->m_width >> 4, m_pTexture->m_height >> 4);
 }
 

@@ -58,6 +58,13 @@ Renderer::Renderer(const std::string& name) : Object(name, true)
 
 Renderer::~Renderer() = default;
 
+void Renderer::flushDrawing() {}
+
+Renderer::TextureSizes Renderer::getTextureSizes() const
+{
+    return TS_PowerOfTwo;
+}
+
 bool Renderer::hasBoundTexture() const
 {
     return getBoundTexture(0) != nullptr;

@@ -83,12 +83,22 @@ public:
     explicit Renderer(const std::string& name = s_defaultName);
     ~Renderer() override;
 
+    // The texture storage sizes the context takes.
+    enum TextureSizes : uint32_t
+    {
+        TS_PowerOfTwo = 0,     // powers of two only
+        TS_AnySizeClamped = 1, // any size, but only with clamping, no mipmaps (ES 2 without npot)
+        TS_AnySize = 2,        // any size, repeating too
+    };
+
     virtual Vector2f getViewportSize() const = 0;
     // Frame-buffer pixels that drawing goes to.
     virtual void setViewport(const Rectangle<int>& r) = 0;
     // The texture asset of that name, loaded on first use with the colour key (0: none) and,
     // when retain is set, kept in the asset manager's retained list.
     virtual SmartPtr<Texture> loadTexture(const std::string& name, Color colorKey, bool retain) = 0;
+    // What texture storage may be: power-of-two only here; the GL back ends ask their context.
+    virtual TextureSizes getTextureSizes() const;
     // Null means no texture.
     virtual void bindTexture(Texture* texture, uint32_t unit) = 0;
     virtual Texture* getBoundTexture(uint32_t unit) const = 0;
@@ -118,6 +128,8 @@ public:
     virtual void setVertexPointer(const void* vertices, VertexStructure* structure) = 0;
     virtual void bindVertexBuffer(uint32_t buffer, VertexStructure* structure) = 0;
     virtual void drawArrays(uint32_t primitiveMode, uint32_t count, uint32_t first) = 0;
+    // Sends to GL whatever drawing the renderer still holds back (nothing here).
+    virtual void flushDrawing();
     virtual void setBlendEnabled(bool on) = 0;
 
     // Immediate mode: one list of one GL primitive, drawn by end.

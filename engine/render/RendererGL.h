@@ -2,7 +2,14 @@
 // What the OpenGL ES 1.1 and 2.0 back ends share: the viewport, texture loading, per-unit texture
 // records, static vertex buffers, vertex sources, blending, immediate mode, the colour stack,
 // clearing and drawing a display list. GL state that changes often is mirrored in a field and only
-// sent when it differs from the mirror. The GL context of the back end's API must be current
+// sent when it differs from the mirror.
+// While a display list is drawn, textured quads (a four-vertex strip from a small static buffer,
+// drawn with the built-in textured program) are collected, transformed on the CPU and with their
+// colour, into runs of one texture each, every run drawn as one list of triangles. A quad joins
+// the latest run of its texture unless a quad of a later run overlaps it, so the pixels are those
+// of drawing one quad after another. The runs are drawn, in order, when anything else that the
+// quads depend on changes: the program, blending, the texture environment, the projection, the
+// viewport, any other draw, unbinding the texture, a clear, or the end of the display list. The GL context of the back end's API must be current
 // whenever the renderer is used.
 #include "engine/core/Color.h"
 #include "engine/core/Rectangle.h"
@@ -31,6 +38,7 @@ public:
     ~RendererGL() override;
 
     Vector2f getViewportSize() const override;
+    TextureSizes getTextureSizes() const override;
     void setViewport(const Rectangle<int>& r) override;
     // The texture asset of that name; a name already loaded is returned as it is, whatever the
     // colour key and retain flag. Null without an asset manager.
@@ -47,7 +55,9 @@ public:
     void setVertexPointer(const void* vertices, VertexStructure* structure) override;
     // Nothing when the buffer is already in use with the same structure.
     void bindVertexBuffer(uint32_t buffer, VertexStructure* structure) override;
+    // Collects the quad while a display list is drawn, else draws at once.
     void drawArrays(uint32_t primitiveMode, uint32_t count, uint32_t first) override;
+    void flushDrawing() override;
     void setBlendEnabled(bool on) override;
     void begin(uint32_t primitiveMode) override;
     void vertex(Vector2f position) override;
@@ -76,8 +86,11 @@ public:
     void setMatrixMode(MatrixMode mode);
     void setActiveTextureUnit(uint32_t unit);
 
+    // From the context's version and extensions, set by the back end's constructor.
+    TextureSizes m_textureSizes = TS_PowerOfTwo;
     Rectangle<int> m_viewport;
     uint64_t m_nRenderedFrames = 0;
+    uint64_t m_nDrawCalls = 0; // GL draws issued, collected quads counting once per batch
     SmartPtr<Texture> m_boundTextures[kTextureUnits]; // the texture last bound on each unit
     bool m_isBlendEnabled = true;
     const void* m_pClientVertices = nullptr; // null while a buffer object supplies the vertices
@@ -94,7 +107,68 @@ public:
     // The layout last applied to the vertex source; not owned (the back end owns its structures).
     VertexStructure* m_pAppliedStructure = nullptr;
 
+    // One vertex of the collected quads: stage position, texture coordinate on the storage and
+    // the premultiplied colour as R, G, B, A bytes.
+    struct BatchVertex
+    {
+        float x, y, u, v;
+        uint8_t color[4];
+    };
+    // Buffers of at most this many bytes keep a copy of their vertices for collecting.
+    static constexpr size_t kCopiedBufferBytes = 256;
+    // Where a collected quad may change pixels, in stage coordinates: a convex outline, its
+    // corners in order around it, and the box around them.
+    struct QuadShape
+    {
+        Vector2f corners[4];
+        Rectangle<float> box;
+        bool isConvex = false; // else only the box is known
+    };
+    // Quads of one texture, in drawing order, with the shape of each.
+    struct Batch
+    {
+        SmartPtr<Texture> texture;
+        std::vector<BatchVertex> vertices;
+        std::vector<QuadShape> shapes;
+    };
+    bool m_isCollecting = false; // while a display list is drawn
+    // While collecting, a texture bound on unit 0 reaches GL only when something draws from it
+    // directly (or the collected runs end): most are drawn from their runs.
+    bool m_isBindingDeferred = false;
+    std::vector<Batch> m_batches; // the first m_nBatches are in use; the rest keep their room
+    size_t m_nBatches = 0;
+    std::vector<std::pair<uint32_t, std::vector<Vector2f>>> m_bufferCopies;
+
 protected:
+    // Whether the current context names the extension in its extension string.
+    static bool hasExtension(const char* name);
+
+    // The back end's draw of the current vertex source, at once.
+    virtual void issueDraw(uint32_t primitiveMode, uint32_t count, uint32_t first);
+    // Whether the current program is the built-in textured one (the one the quads stand in for).
+    virtual bool isCollectingProgram() const = 0;
+    // The back end's draws of collected vertices as triangles, with identity transforms and the
+    // vertices' colours, on the bound texture: one begin, any number of draws, one end, which may
+    // leave any vertex source applied.
+    virtual void beginBatchDraws() = 0;
+    virtual void drawBatch(const BatchVertex* vertices, size_t count) = 0;
+    virtual void endBatchDraws() = 0;
+    // Current model-view and texture matrices, for transforming collected quads.
+    virtual Matrix4f currentModelView() const = 0;
+    virtual Matrix4f currentTextureMatrix() const = 0;
+    // Adds the four-vertex strip starting at first of the bound buffer; false when it is no quad
+    // that can be collected.
+    bool collectQuad(uint32_t first);
+    // The shape of a collected quad, narrowed to where its texture is not zero; false when it
+    // changes no pixel at all.
+    bool shapeOf(const Texture& texture, const BatchVertex (&quad)[4], QuadShape& shape) const;
+    // Whether two shapes may share a pixel: touching, or nearly, counts.
+    static bool mayOverlap(const QuadShape& a, const QuadShape& b);
+    // Sends a deferred binding of unit 0 to GL.
+    void syncTextureBinding();
+    // Draws the collected runs, if any, and restores the vertex source and the texture binding.
+    void flushBatch();
+
     // Fixed-function state, sent only by a back end whose pipeline has it (ES 1); the shared part
     // keeps the mirrors in both. The shared forms send nothing.
     virtual void sendMatrixMode(MatrixMode mode);

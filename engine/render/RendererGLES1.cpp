@@ -87,6 +87,12 @@ RendererGLES1::RendererGLES1(const std::string& name) : RendererGL(name)
     textured->addAttribute("texCoord", 2, VertexStructure::CT_Float, VertexStructure::VU_TexCoord, 0);
     VertexStructure* untextured = createVertexStructure();
     untextured->addAttribute("position", 2, VertexStructure::CT_Float, VertexStructure::VU_Position, 0);
+
+    // ES 1 takes powers of two unless the driver offers more.
+    if (hasExtension("GL_OES_texture_npot") || hasExtension("GL_ARB_texture_non_power_of_two"))
+        m_textureSizes = TS_AnySize;
+    else if (hasExtension("GL_APPLE_texture_2D_limited_npot"))
+        m_textureSizes = TS_AnySizeClamped;
 }
 
 RendererGLES1::~RendererGLES1() = default;
@@ -105,6 +111,9 @@ void RendererGLES1::bindTexture(Texture* texture, uint32_t unit)
 {
     if (unit >= kTextureUnits || m_boundTextures[unit] == texture)
         return;
+    // Collected runs keep their own textures, but not texturing switched off.
+    if (!texture)
+        flushBatch();
     setActiveTextureUnit(unit);
     // Texturing is switched only between null and a texture.
     const bool wasTextured = m_boundTextures[unit] != nullptr;
@@ -116,7 +125,82 @@ void RendererGLES1::bindTexture(Texture* texture, uint32_t unit)
     }
     if (!wasTextured)
         glEnable(GL_TEXTURE_2D);
-    bindTextureName(texture->m_textureName, unit);
+    if (unit == 0 && m_isCollecting)
+        m_isBindingDeferred = true;
+    else
+        bindTextureName(texture->m_textureName, unit);
+}
+
+void RendererGLES1::issueDraw(uint32_t primitiveMode, uint32_t count, uint32_t first)
+{
+    const Texture* texture = m_boundTextures[0].get();
+    if (!texture || !texture->isPadded())
+    {
+        RendererGL::issueDraw(primitiveMode, count, first);
+        return;
+    }
+    // Texture coordinates over the image, then onto the storage it is padded in. The matrix is
+    // put back by value: the texture stack may be only two deep.
+    const Matrix4f matrix = readMatrix(GL_TEXTURE_MATRIX);
+    const Vector2f scale = texture->getTexCoordScale();
+    setMatrixMode(MM_Texture);
+    glLoadIdentity();
+    glScalef(scale.x, scale.y, 1.0f);
+    glMultMatrixf(matrix.m);
+    RendererGL::issueDraw(primitiveMode, count, first);
+    glLoadMatrixf(matrix.m);
+}
+
+bool RendererGLES1::isCollectingProgram() const
+{
+    return true;
+}
+
+Matrix4f RendererGLES1::currentModelView() const
+{
+    return readMatrix(GL_MODELVIEW_MATRIX);
+}
+
+Matrix4f RendererGLES1::currentTextureMatrix() const
+{
+    return readMatrix(GL_TEXTURE_MATRIX);
+}
+
+void RendererGLES1::beginBatchDraws()
+{
+    // The vertices carry both transforms: identities for the draws, put back by value afterwards.
+    m_batchSavedMode = static_cast<MatrixMode>(m_matrixMode);
+    m_batchSavedModelView = readMatrix(GL_MODELVIEW_MATRIX);
+    m_batchSavedTextureMatrix = readMatrix(GL_TEXTURE_MATRIX);
+    setMatrixMode(MM_Texture);
+    glLoadIdentity();
+    setMatrixMode(MM_ModelView);
+    glLoadIdentity();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+}
+
+void RendererGLES1::drawBatch(const BatchVertex* vertices, size_t count)
+{
+    const GLsizei stride = sizeof(BatchVertex);
+    glVertexPointer(2, GL_FLOAT, stride, &vertices->x);
+    glTexCoordPointer(2, GL_FLOAT, stride, &vertices->u);
+    glColorPointer(4, GL_UNSIGNED_BYTE, stride, vertices->color);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+}
+
+void RendererGLES1::endBatchDraws()
+{
+    glDisableClientState(GL_COLOR_ARRAY);
+    glLoadMatrixf(m_batchSavedModelView.m);
+    setMatrixMode(MM_Texture);
+    glLoadMatrixf(m_batchSavedTextureMatrix.m);
+    setMatrixMode(m_batchSavedMode);
+    // The current colour is undefined after a draw from a colour array.
+    applyColor(m_appliedColor, true);
 }
 
 ShaderProgram* RendererGLES1::createShaderProgram()
@@ -149,6 +233,7 @@ Renderer::VertexStructure* RendererGLES1::getTexturedVertexStructure()
 
 void RendererGLES1::ortho(float left, float right, float top, float bottom, float zNear, float zFar)
 {
+    flushBatch();
     setMatrixMode(MM_Projection);
     // GL rejects an empty volume; it takes bottom before top.
     if (left == right || top == bottom || zNear == zFar)
@@ -158,36 +243,48 @@ void RendererGLES1::ortho(float left, float right, float top, float bottom, floa
 
 void RendererGLES1::loadIdentity(MatrixMode mode)
 {
+    if (mode == MM_Projection)
+        flushBatch();
     setMatrixMode(mode);
     glLoadIdentity();
 }
 
 void RendererGLES1::pushMatrix(MatrixMode mode)
 {
+    if (mode == MM_Projection)
+        flushBatch();
     setMatrixMode(mode);
     glPushMatrix();
 }
 
 void RendererGLES1::popMatrix(MatrixMode mode)
 {
+    if (mode == MM_Projection)
+        flushBatch();
     setMatrixMode(mode);
     glPopMatrix();
 }
 
 void RendererGLES1::rotate(float degrees, MatrixMode mode)
 {
+    if (mode == MM_Projection)
+        flushBatch();
     setMatrixMode(mode);
     glRotatef(degrees, 0.0f, 0.0f, 1.0f);
 }
 
 void RendererGLES1::translate(const Vector2f& t, MatrixMode mode)
 {
+    if (mode == MM_Projection)
+        flushBatch();
     setMatrixMode(mode);
     glTranslatef(t.x, t.y, 0.0f);
 }
 
 void RendererGLES1::scale(const Vector2f& s, MatrixMode mode)
 {
+    if (mode == MM_Projection)
+        flushBatch();
     setMatrixMode(mode);
     glScalef(s.x, s.y, 1.0f);
 }

@@ -60,8 +60,20 @@ public:
 
     // Held in a deque, so that a structure appended later never moves the earlier ones.
     std::deque<VertexStructureGLES1> m_vertexStructures;
+    // What the collected runs' draws set aside: the matrix mode and the two transforms.
+    MatrixMode m_batchSavedMode = MM_ModelView;
+    Matrix4f m_batchSavedModelView;
+    Matrix4f m_batchSavedTextureMatrix;
 
 protected:
+    // A padded texture's coordinate scale joins the texture matrix for the draw.
+    void issueDraw(uint32_t primitiveMode, uint32_t count, uint32_t first) override;
+    bool isCollectingProgram() const override;
+    void beginBatchDraws() override;
+    void drawBatch(const BatchVertex* vertices, size_t count) override;
+    void endBatchDraws() override;
+    Matrix4f currentModelView() const override;
+    Matrix4f currentTextureMatrix() const override;
     void sendMatrixMode(MatrixMode mode) override;
     void sendTextureEnvironment(bool add) override;
 };

@@ -8,6 +8,7 @@
 #include <GLES2/gl2.h>
 
 #include <cmath>
+#include <cstring>
 #include <iostream>
 
 namespace Weft
@@ -91,14 +92,156 @@ RendererGLES2::RendererGLES2(const std::string& name) : RendererGL(name)
     VertexStructure* untextured = createVertexStructure();
     untextured->addAttribute("position", 2, VertexStructure::CT_Float, VertexStructure::VU_Position, 0);
     buildProgram("PlainVanillaUntextured.vsh", "PlainVanillaUntextured.fsh", untextured, false);
+    buildBatchProgram();
 
     useShaderProgram(m_builtInPrograms[0]);
     applyColor(m_color, true);
+
+    // ES 2 takes any size with clamping and without mipmaps; ES 3 and the npot extension repeat too.
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const bool es3 = version && std::strncmp(version, "OpenGL ES ", 10) == 0 && version[10] >= '3';
+    m_textureSizes = es3 || hasExtension("GL_OES_texture_npot") ? TS_AnySize : TS_AnySizeClamped;
 }
 
 RendererGLES2::~RendererGLES2()
 {
+    if (m_batchProgram != 0)
+        glDeleteProgram(m_batchProgram);
     m_builtInPrograms.clear();
+}
+
+namespace
+{
+// The textured program with the model-view and texture transforms already applied to the
+// vertices, and the colour per vertex instead of a uniform.
+const char* const kBatchVertexSource = R"(attribute vec4 position;
+attribute vec2 texCoord;
+attribute vec4 color;
+uniform mat4 projectionMatrix;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main()
+{
+    v_texCoord = texCoord;
+    v_color = color;
+    gl_Position = projectionMatrix * position;
+}
+)";
+const char* const kBatchFragmentSource = R"(#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main()
+{
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+GLuint compileShader(GLenum kind, const char* source)
+{
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled)
+    {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+} // namespace
+
+void RendererGLES2::buildBatchProgram()
+{
+    const GLuint vertex = compileShader(GL_VERTEX_SHADER, kBatchVertexSource);
+    const GLuint fragment = compileShader(GL_FRAGMENT_SHADER, kBatchFragmentSource);
+    if (vertex != 0 && fragment != 0)
+    {
+        const GLuint program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glBindAttribLocation(program, 0, "position");
+        glBindAttribLocation(program, 1, "texCoord");
+        glBindAttribLocation(program, 2, "color");
+        glLinkProgram(program);
+        GLint linked = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked)
+        {
+            m_batchProgram = program;
+            m_batchProjectionLocation = glGetUniformLocation(program, "projectionMatrix");
+            glUseProgram(program);
+            glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+        }
+        else
+        {
+            glDeleteProgram(program);
+            std::cerr << "The program for collected quads did not link." << std::endl;
+        }
+    }
+    else
+    {
+        std::cerr << "The shaders for collected quads did not compile." << std::endl;
+    }
+    // The program keeps its shaders; deleting them here only marks them.
+    if (vertex != 0)
+        glDeleteShader(vertex);
+    if (fragment != 0)
+        glDeleteShader(fragment);
+    // The built-in program counts as current again once the caller selects it.
+    m_pCurrentProgram = nullptr;
+}
+
+bool RendererGLES2::isCollectingProgram() const
+{
+    return m_batchProgram != 0 && !m_builtInPrograms.empty() &&
+           m_pCurrentProgram.get() == m_builtInPrograms[0].get();
+}
+
+Matrix4f RendererGLES2::currentModelView() const
+{
+    return m_modelViewStack.top();
+}
+
+Matrix4f RendererGLES2::currentTextureMatrix() const
+{
+    return m_textureStack.top();
+}
+
+void RendererGLES2::beginBatchDraws()
+{
+    glUseProgram(m_batchProgram);
+    glUniformMatrix4fv(m_batchProjectionLocation, 1, GL_FALSE, m_projectionStack.top().m);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const uint32_t wanted = 7; // attributes 0 to 2
+    for (uint32_t stale = m_enabledAttributes & ~wanted; stale != 0; stale &= stale - 1)
+        glDisableVertexAttribArray(static_cast<GLuint>(__builtin_ctz(stale)));
+    for (GLuint index = 0; index < 3; ++index)
+        if (!(m_enabledAttributes & (1u << index)))
+            glEnableVertexAttribArray(index);
+    m_enabledAttributes = wanted;
+}
+
+void RendererGLES2::drawBatch(const BatchVertex* vertices, size_t count)
+{
+    const GLsizei stride = sizeof(BatchVertex);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, &vertices->x);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, &vertices->u);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, vertices->color);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+}
+
+void RendererGLES2::endBatchDraws()
+{
+    // The current program object is the one in use again; its uniforms kept their values.
+    if (ShaderProgram* program = m_pCurrentProgram.get())
+        program->use();
 }
 
 void RendererGLES2::buildProgram(const char* vertexFile, const char* fragmentFile, VertexStructure* structure,
@@ -157,8 +300,16 @@ void RendererGLES2::bindTexture(Texture* texture, uint32_t unit)
 {
     if (unit >= kTextureUnits || m_boundTextures[unit] == texture)
         return;
-    glActiveTexture(GL_TEXTURE0 + unit);
+    // Collected runs keep their own textures, but not texturing switched off.
+    if (!texture)
+        flushBatch();
     m_boundTextures[unit] = texture;
+    if (texture && unit == 0 && m_isCollecting)
+    {
+        m_isBindingDeferred = true;
+        return;
+    }
+    glActiveTexture(GL_TEXTURE0 + unit);
     bindTextureName(texture ? texture->m_textureName : 0, unit);
 }
 
@@ -173,6 +324,7 @@ bool RendererGLES2::useShaderProgram(ShaderProgram* program)
         return false;
     if (program == m_pCurrentProgram.get())
         return true;
+    flushBatch();
     m_pCurrentProgram = program;
     return program->use();
 }
@@ -204,47 +356,76 @@ Renderer::VertexStructure* RendererGLES2::getTexturedVertexStructure()
     return m_vertexStructures.empty() ? nullptr : &m_vertexStructures[0];
 }
 
-void RendererGLES2::drawArrays(uint32_t primitiveMode, uint32_t count, uint32_t first)
+void RendererGLES2::issueDraw(uint32_t primitiveMode, uint32_t count, uint32_t first)
 {
+    const Texture* texture = m_boundTextures[0].get();
+    const bool padded = texture && texture->isPadded();
+    if (padded)
+    {
+        // Texture coordinates over the image, then onto the storage it is padded in.
+        const Vector2f scale = texture->getTexCoordScale();
+        m_textureStack.push();
+        float* m = m_textureStack.top().m;
+        for (size_t column = 0; column < 4; ++column)
+        {
+            m[column * 4] *= scale.x;
+            m[column * 4 + 1] *= scale.y;
+        }
+    }
     if (ShaderProgram* program = m_pCurrentProgram.get())
         program->updateUniforms();
     glDrawArrays(primitiveMode, static_cast<GLint>(first), static_cast<GLsizei>(count));
+    if (padded)
+        m_textureStack.pop();
 }
 
 void RendererGLES2::ortho(float left, float right, float top, float bottom, float zNear, float zFar)
 {
+    flushBatch();
     // The stack takes bottom before top.
     m_projectionStack.ortho(left, right, bottom, top, zNear, zFar);
 }
 
 void RendererGLES2::loadIdentity(MatrixMode mode)
 {
+    if (mode == MM_Projection)
+        flushBatch();
     stackOf(mode).loadIdentity();
 }
 
 void RendererGLES2::pushMatrix(MatrixMode mode)
 {
+    if (mode == MM_Projection)
+        flushBatch();
     stackOf(mode).push();
 }
 
 void RendererGLES2::popMatrix(MatrixMode mode)
 {
+    if (mode == MM_Projection)
+        flushBatch();
     stackOf(mode).pop();
 }
 
 void RendererGLES2::rotate(float degrees, MatrixMode mode)
 {
+    if (mode == MM_Projection)
+        flushBatch();
     // The rotation matrix turns by minus its angle.
     stackOf(mode).rotate(degrees / -180.0f * kPi, Vector3f(0.0f, 0.0f, 1.0f));
 }
 
 void RendererGLES2::translate(const Vector2f& t, MatrixMode mode)
 {
+    if (mode == MM_Projection)
+        flushBatch();
     stackOf(mode).translate(t.x, t.y, 0.0f);
 }
 
 void RendererGLES2::scale(const Vector2f& s, MatrixMode mode)
 {
+    if (mode == MM_Projection)
+        flushBatch();
     stackOf(mode).scale(s.x, s.y, 1.0f);
 }
 

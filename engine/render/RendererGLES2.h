@@ -59,7 +59,6 @@ public:
     VertexStructure* getUntexturedVertexStructure() override;
     VertexStructure* getTexturedVertexStructure() override;
     // Brings the current program's uniforms up to date first.
-    void drawArrays(uint32_t primitiveMode, uint32_t count, uint32_t first) override;
     void ortho(float left, float right, float top, float bottom, float zNear, float zFar) override;
     void loadIdentity(MatrixMode mode) override;
     void pushMatrix(MatrixMode mode) override;
@@ -92,8 +91,24 @@ public:
     std::vector<SmartPtr<ShaderProgram>> m_builtInPrograms;
     Weft::WeakPtr<ShaderProgram> m_pCurrentProgram;
     uint32_t m_enabledAttributes = 0; // bit i: generic attribute array i is enabled in GL
+    // The program that draws collected quads ("position", "texCoord", "color"; only the
+    // projection as a uniform); 0 when it did not build, and then nothing is collected.
+    uint32_t m_batchProgram = 0;
+    int32_t m_batchProjectionLocation = -1;
+
+protected:
+    // Updates the current program's uniforms and draws; a padded texture's coordinate scale
+    // joins the texture matrix for the draw.
+    void issueDraw(uint32_t primitiveMode, uint32_t count, uint32_t first) override;
+    bool isCollectingProgram() const override;
+    void beginBatchDraws() override;
+    void drawBatch(const BatchVertex* vertices, size_t count) override;
+    void endBatchDraws() override;
+    Matrix4f currentModelView() const override;
+    Matrix4f currentTextureMatrix() const override;
 
 private:
+    void buildBatchProgram();
     MatrixStack& stackOf(MatrixMode mode);
     const MatrixStack& stackOf(MatrixMode mode) const;
     // One built-in program from two bundle files, appended to m_builtInPrograms; its updaters

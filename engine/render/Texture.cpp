@@ -6,6 +6,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <limits>
+
 namespace Weft
 {
 
@@ -21,6 +23,9 @@ class Texture::BindingScope
 public:
     explicit BindingScope(uint32_t name) : m_name(name)
     {
+        // Quads the renderer holds back are drawn with the binding they were collected under.
+        if (Renderer* renderer = Renderer::getInstance())
+            renderer->flushDrawing();
         GLint previous = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
         m_previous = static_cast<uint32_t>(previous);
@@ -70,21 +75,44 @@ float Texture::getLoadProgress() const
     return m_textureName != 0 ? 1.0f : 0.0f;
 }
 
+int Texture::chooseStorage() const
+{
+    const Renderer* renderer = Renderer::getInstance();
+    const Renderer::TextureSizes sizes = renderer ? renderer->getTextureSizes() : Renderer::TS_PowerOfTwo;
+    if (sizes == Renderer::TS_AnySize || (sizes == Renderer::TS_AnySizeClamped && m_isClamped))
+        return Platform::IS_OwnSize;
+    return m_isClamped ? Platform::IS_PowerOfTwoPadded : Platform::IS_PowerOfTwoStretched;
+}
+
 void Texture::loadFromFile(const std::string& path, Color colorKey)
 {
     if (m_textureName != 0)
     {
+        // Quads the renderer still holds may sample the old texture.
+        if (Renderer* renderer = Renderer::getInstance())
+            renderer->flushDrawing();
         const GLuint name = m_textureName;
         glDeleteTextures(1, &name);
         m_textureName = 0;
     }
-    Platform::getImageSize(path.c_str(), m_imageWidth, m_imageHeight);
-    uint32_t bitsPerPixel = 0;
-    uint32_t bytesPerPixel = 0;
-    // Writes the storage size only when it gives pixels; otherwise the old size stays.
-    uint8_t* pixels = Platform::loadImagePixels(path.c_str(), m_width, m_height, bitsPerPixel, bytesPerPixel);
+    m_sourcePath = path;
+    m_sourceColorKey = colorKey;
+    // One decode gives both sizes; an unreadable file keeps the old storage size.
+    const auto storage = static_cast<Platform::ImageStorage>(chooseStorage());
+    uint32_t imageWidth = 0;
+    uint32_t imageHeight = 0;
+    uint8_t* pixels = Platform::loadImage(path.c_str(), storage, imageWidth, imageHeight, m_width, m_height);
+    m_imageWidth = imageWidth;
+    m_imageHeight = imageHeight;
+    m_texCoordScale = Vector2f(1.0f, 1.0f);
+    if (pixels && storage == Platform::IS_PowerOfTwoPadded)
+        m_texCoordScale = Vector2f(static_cast<float>(imageWidth) / static_cast<float>(m_width),
+                                   static_cast<float>(imageHeight) / static_cast<float>(m_height));
     if (pixels)
         applyColorKey(pixels, m_width * m_height, colorKey);
+    m_hasInkBounds = false;
+    if (pixels && storage != Platform::IS_PowerOfTwoStretched)
+        findInkBounds(pixels);
     upload(pixels);
     delete[] pixels;
 }
@@ -99,7 +127,7 @@ void Texture::upload(const uint8_t* pixels)
                  GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    setClampToEdge(true);
+    applyWrapMode();
 }
 
 void Texture::setClampToEdge(bool clamp)
@@ -109,9 +137,88 @@ void Texture::setClampToEdge(bool clamp)
 
 void Texture::setClampToEdge(bool clampS, bool clampT)
 {
+    const bool clamp = clampS && clampT;
+    m_isClamped = clamp;
+    m_isClampedDown = clampT;
+    // Every layout clamps; repeating needs the image to span storage that repeats.
+    if (!clamp && !m_sourcePath.empty() && m_textureName != 0 && m_imageWidth != 0)
+    {
+        const bool powerOfTwo = (m_width & (m_width - 1)) == 0 && (m_height & (m_height - 1)) == 0;
+        const bool ownSize = m_width == m_imageWidth && m_height == m_imageHeight;
+        const Platform::ImageStorage current = isPadded() ? Platform::IS_PowerOfTwoPadded
+                                               : ownSize  ? Platform::IS_OwnSize
+                                                          : Platform::IS_PowerOfTwoStretched;
+        if (!(ownSize && powerOfTwo) && current != static_cast<Platform::ImageStorage>(chooseStorage()))
+        {
+            const std::string path = m_sourcePath;
+            loadFromFile(path, m_sourceColorKey);
+            return;
+        }
+    }
+    applyWrapMode();
+}
+
+void Texture::findInkBounds(const uint8_t* pixels)
+{
+    // Premultiplied: a pixel whose alpha is 0 is four zero bytes.
+    const auto alpha = [this, pixels](uint32_t x, uint32_t y) {
+        return pixels[(static_cast<size_t>(y) * m_width + x) * 4 + 3];
+    };
+    const auto rowHasInk = [&](uint32_t y) {
+        for (uint32_t x = 0; x < m_imageWidth; ++x)
+            if (alpha(x, y) != 0)
+                return true;
+        return false;
+    };
+    uint32_t top = 0;
+    while (top < m_imageHeight && !rowHasInk(top))
+        ++top;
+    m_hasInkBounds = true;
+    if (top == m_imageHeight)
+    {
+        // Nothing but transparent texels: no coordinates sample anything.
+        m_inkBounds = Rectangle<float>(1.0f, 1.0f, 0.0f, 0.0f);
+        return;
+    }
+    uint32_t bottom = m_imageHeight - 1;
+    while (!rowHasInk(bottom))
+        --bottom;
+    const auto columnHasInk = [&](uint32_t x) {
+        for (uint32_t y = top; y <= bottom; ++y)
+            if (alpha(x, y) != 0)
+                return true;
+        return false;
+    };
+    uint32_t left = 0;
+    while (!columnHasInk(left))
+        ++left;
+    uint32_t right = m_imageWidth - 1;
+    while (!columnHasInk(right))
+        --right;
+    // Linear filtering reaches half a texel beyond the texels with ink; a whole one is kept. An
+    // edge with ink extends without end: clamping (and the padding) repeats it.
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float w = static_cast<float>(m_width);
+    const float h = static_cast<float>(m_height);
+    m_inkBounds.minX = left == 0 ? -infinity : (static_cast<float>(left) - 1.0f) / w;
+    m_inkBounds.minY = top == 0 ? -infinity : (static_cast<float>(top) - 1.0f) / h;
+    m_inkBounds.maxX = right + 1 == m_imageWidth ? infinity : (static_cast<float>(right) + 2.0f) / w;
+    m_inkBounds.maxY = bottom + 1 == m_imageHeight ? infinity : (static_cast<float>(bottom) + 2.0f) / h;
+}
+
+bool Texture::getInkBounds(Rectangle<float>& bounds) const
+{
+    if (!m_hasInkBounds || !m_isClamped || m_textureName == 0)
+        return false;
+    bounds = m_inkBounds;
+    return true;
+}
+
+void Texture::applyWrapMode()
+{
     BindingScope binding(m_textureName);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, clampS ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, clampT ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, m_isClamped ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, m_isClamped || m_isClampedDown ? GL_CLAMP_TO_EDGE : GL_REPEAT);
 }
 
 void Texture::applyColorKey(uint8_t* pixels, uint32_t count, Color key)

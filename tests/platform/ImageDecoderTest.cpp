@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -198,10 +199,134 @@ TEST_F(ImageTest, NoImageForMissingGarbageAndTruncatedFiles)
     const std::string photo = readBytes("photo.jpg");
     writeBytes("truncated-body.jpg", photo.substr(0, photo.size() / 2));
     writeBytes("truncated-tail.jpg", photo.substr(0, photo.size() - 2));
-    for (const char* name : {"missing.png", "garbage.png", "empty.png", "header-only.png", "truncated.png",
-                             "signature-only.jpg", "truncated-header.jpg", "truncated-body.jpg",
-                             "truncated-tail.jpg", "../good.png"})
+    for (const char* name : {"missing.png", "garbage.png", "empty.png", "header-only.png", "signature-only.jpg",
+                             "truncated-header.jpg", "../good.png"})
         expectNoImage(name);
+    // The header is whole and the body is not: no pixels, and the size the header gives.
+    const struct
+    {
+        const char* name;
+        std::uint32_t width, height;
+    } cut[] = {{"truncated.png", 8, 8}, {"truncated-body.jpg", 64, 64}, {"truncated-tail.jpg", 64, 64}};
+    for (const auto& c : cut)
+    {
+        EXPECT_EQ(load(c.name).pixels.get(), nullptr) << c.name;
+        std::uint32_t width = 5, height = 5;
+        Platform::getImageSize(c.name, width, height);
+        EXPECT_EQ(width, c.width) << c.name;
+        EXPECT_EQ(height, c.height) << c.name;
+    }
+}
+
+TEST_F(ImageTest, SizesComeFromTheHeadersAlone)
+{
+    ASSERT_TRUE(WeftTest::writePngFile(path("wide.png"), 100, 50, solid(100, 50, {1, 2, 3, 255})));
+    ASSERT_TRUE(WeftTest::writeJpegFile(path("tall.jpg"), 24, 40, solid(24, 40, {1, 2, 3})));
+    const std::string png = readBytes("wide.png");
+    const std::string jpeg = readBytes("tall.jpg");
+    // An application segment of 300 bytes and fill bytes before the frame header.
+    std::string segment = "\xFF\xFF\xFF\xE1";
+    segment += static_cast<char>(0x01);
+    segment += static_cast<char>(0x2C);
+    segment += std::string(298, 'x');
+    std::string badCrc = png;
+    badCrc[17] = static_cast<char>(badCrc[17] ^ 1);
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        std::uint32_t width, height;
+    } cases[] = {
+        {"png", png, 100, 50},
+        {"png header alone", png.substr(0, 33), 100, 50},
+        {"png header one byte short", png.substr(0, 32), 0, 0},
+        {"png with a damaged header", badCrc, 0, 0},
+        {"jpeg", jpeg, 24, 40},
+        {"jpeg with a segment before its frame", jpeg.substr(0, 2) + segment + jpeg.substr(2), 24, 40},
+        {"jpeg cut inside its frame header", jpeg.substr(0, jpeg.find("\xFF\xC0") + 6), 0, 0},
+        {"jpeg without a frame before its scan", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), 0, 0},
+        {"jpeg with a segment running past the end", std::string("\xFF\xD8\xFF\xE0\xFF\xFF", 6), 0, 0},
+        {"neither", "GIF89a and so on", 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        std::uint32_t width = 7, height = 7;
+        const bool found = Platform::ImageDecoder::readSize(c.bytes, width, height, Platform::kMaxImageSide);
+        EXPECT_EQ(found, c.width != 0) << c.what;
+        EXPECT_EQ(width, found ? c.width : 7u) << c.what;
+        EXPECT_EQ(height, found ? c.height : 7u) << c.what;
+    }
+}
+
+TEST_F(ImageTest, StorageLayoutsKeepTheImageUnscaledOrStretchIt)
+{
+    // 3 by 2, every pixel its own: red, green, blue / white, black, half-transparent grey.
+    const std::vector<std::uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
+                                              255, 255, 255, 255, 0, 0, 0, 255, 100, 100, 100, 128};
+    ASSERT_TRUE(WeftTest::writePngFile(path("six.png"), 3, 2, pixels));
+    std::vector<std::uint8_t> premultiplied = pixels;
+    for (int c = 0; c < 3; ++c)
+        premultiplied[20 + c] = static_cast<std::uint8_t>((100 * 128 + 127) / 255);
+    const auto texel = [&](std::uint32_t x, std::uint32_t y) {
+        const size_t at = (static_cast<size_t>(y) * 3 + x) * 4;
+        return std::vector<std::uint8_t>(premultiplied.begin() + at, premultiplied.begin() + at + 4);
+    };
+    const struct
+    {
+        Platform::ImageStorage storage;
+        std::uint32_t width, height;
+    } cases[] = {{Platform::IS_OwnSize, 3, 2}, {Platform::IS_PowerOfTwoPadded, 4, 2},
+                 {Platform::IS_PowerOfTwoStretched, 4, 2}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.storage);
+        std::uint32_t imageWidth = 0, imageHeight = 0, width = 0, height = 0;
+        const std::unique_ptr<std::uint8_t[]> out(
+            Platform::loadImage("six.png", c.storage, imageWidth, imageHeight, width, height));
+        ASSERT_NE(out.get(), nullptr);
+        EXPECT_EQ(imageWidth, 3u);
+        EXPECT_EQ(imageHeight, 2u);
+        ASSERT_EQ(width, c.width);
+        ASSERT_EQ(height, c.height);
+        const auto at = [&](std::uint32_t x, std::uint32_t y) {
+            const std::uint8_t* p = out.get() + (static_cast<size_t>(y) * width + x) * 4;
+            return std::vector<std::uint8_t>(p, p + 4);
+        };
+        if (c.storage == Platform::IS_PowerOfTwoStretched)
+        {
+            // The same as loadImagePixels gives.
+            const Loaded stretched = load("six.png");
+            EXPECT_TRUE(std::equal(out.get(), out.get() + 32, stretched.pixels.get()));
+            continue;
+        }
+        for (std::uint32_t y = 0; y < 2; ++y)
+            for (std::uint32_t x = 0; x < 3; ++x)
+                EXPECT_EQ(at(x, y), texel(x, y)) << x << "," << y;
+        // Padding repeats the last column.
+        if (width == 4)
+        {
+            EXPECT_EQ(at(3, 0), texel(2, 0));
+            EXPECT_EQ(at(3, 1), texel(2, 1));
+        }
+    }
+    // A file that is no image leaves every output as it was.
+    writeBytes("none.png", "nothing");
+    std::uint32_t imageWidth = 9, imageHeight = 9, width = 9, height = 9;
+    EXPECT_EQ(Platform::loadImage("none.png", Platform::IS_OwnSize, imageWidth, imageHeight, width, height), nullptr);
+    EXPECT_EQ(imageWidth + imageHeight + width + height, 36u);
+}
+
+TEST(ImageDecoder, PaddingRepeatsTheLastRowAndColumn)
+{
+    Platform::ImageDecoder::Image image;
+    image.width = 1;
+    image.height = 2;
+    image.pixels = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::uint8_t target[4 * 2 * 4];
+    Platform::ImageDecoder::pad(image, 2, 4, target);
+    const std::uint8_t expected[] = {1, 2, 3, 4, 1, 2, 3, 4, 5, 6, 7, 8, 5, 6, 7, 8,
+                                     5, 6, 7, 8, 5, 6, 7, 8, 5, 6, 7, 8, 5, 6, 7, 8};
+    EXPECT_TRUE(std::equal(target, target + sizeof target, expected));
 }
 
 TEST_F(ImageTest, TruncatedImageBodiesAtEveryLengthNeverCrash)

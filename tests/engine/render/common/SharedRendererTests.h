@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -203,28 +205,237 @@ TYPED_TEST_P(SharedRenderer, LoadTextureGivesTheLoadedTextureOfANameWhateverTheK
     EXPECT_FALSE(r.loadTexture("m.png", Weft::Color(0u), false));
 }
 
-TYPED_TEST_P(SharedRenderer, TextureStorageIsThePowerOfTwoAndTheImageKeepsItsSize)
+TYPED_TEST_P(SharedRenderer, TextureStorageIsTheImagesOwnSizeWhereTheContextTakesItElsePadded)
 {
     WeftTest::TempResourceDir dir;
     const struct
     {
-        uint32_t width, height, storageWidth, storageHeight;
+        uint32_t width, height, paddedWidth, paddedHeight;
     } cases[] = {{100, 60, 128, 64}, {64, 64, 64, 64}, {1, 1, 1, 1}, {3, 17, 4, 32}};
+    for (Weft::Renderer::TextureSizes sizes :
+         {Weft::Renderer::TS_AnySize, Weft::Renderer::TS_AnySizeClamped, Weft::Renderer::TS_PowerOfTwo})
+    {
+        this->renderer().m_textureSizes = sizes;
+        const bool padded = sizes == Weft::Renderer::TS_PowerOfTwo;
+        for (const auto& c : cases)
+        {
+            const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
+            SCOPED_TRACE(name + " with sizes " + std::to_string(sizes));
+            writeImage(dir, name, c.width, c.height, ImageBytes(size_t(4) * c.width * c.height, 200));
+            Weft::Texture texture("t");
+            texture.loadFromFile(name, Weft::Color(0u));
+            const uint32_t storageWidth = padded ? c.paddedWidth : c.width;
+            const uint32_t storageHeight = padded ? c.paddedHeight : c.height;
+            EXPECT_NE(texture.m_textureName, 0u);
+            EXPECT_TRUE(glIsTexture(texture.m_textureName));
+            EXPECT_EQ(texture.m_width, storageWidth);
+            EXPECT_EQ(texture.m_height, storageHeight);
+            EXPECT_EQ(texture.m_imageWidth, c.width);
+            EXPECT_EQ(texture.m_imageHeight, c.height);
+            EXPECT_EQ(texture.getMemorySize(), size_t(storageWidth) * storageHeight * 4);
+            EXPECT_EQ(texture.getLoadProgress(), 1.0f);
+            EXPECT_EQ(texture.getTexCoordScale(), Weft::Vector2f(float(c.width) / float(storageWidth),
+                                                                 float(c.height) / float(storageHeight)));
+        }
+    }
+}
+
+TYPED_TEST_P(SharedRenderer, RepeatingTexturesAreStretchedWhereTheirOwnSizeCannotRepeat)
+{
+    WeftTest::TempResourceDir dir;
+    writeImage(dir, "tile.png", 100, 60, ImageBytes(size_t(4) * 100 * 60, 200));
+    writeImage(dir, "square.png", 32, 16, ImageBytes(size_t(4) * 32 * 16, 200));
+    const struct
+    {
+        Weft::Renderer::TextureSizes sizes;
+        const char* file;
+        uint32_t storageWidth, storageHeight;
+    } cases[] = {
+        {Weft::Renderer::TS_AnySize, "tile.png", 100, 60},
+        {Weft::Renderer::TS_AnySizeClamped, "tile.png", 128, 64},
+        {Weft::Renderer::TS_PowerOfTwo, "tile.png", 128, 64},
+        {Weft::Renderer::TS_AnySizeClamped, "square.png", 32, 16},
+    };
     for (const auto& c : cases)
     {
-        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
-        SCOPED_TRACE(name);
-        writeImage(dir, name, c.width, c.height, ImageBytes(size_t(4) * c.width * c.height, 200));
+        SCOPED_TRACE(std::string(c.file) + " with sizes " + std::to_string(c.sizes));
+        this->renderer().m_textureSizes = c.sizes;
         Weft::Texture texture("t");
-        texture.loadFromFile(name, Weft::Color(0u));
-        EXPECT_NE(texture.m_textureName, 0u);
-        EXPECT_TRUE(glIsTexture(texture.m_textureName));
+        texture.loadFromFile(c.file, Weft::Color(0u));
+        texture.setClampToEdge(false);
         EXPECT_EQ(texture.m_width, c.storageWidth);
         EXPECT_EQ(texture.m_height, c.storageHeight);
-        EXPECT_EQ(texture.m_imageWidth, c.width);
-        EXPECT_EQ(texture.m_imageHeight, c.height);
-        EXPECT_EQ(texture.getMemorySize(), size_t(c.storageWidth) * c.storageHeight * 4);
-        EXPECT_EQ(texture.getLoadProgress(), 1.0f);
+        EXPECT_EQ(texture.m_imageWidth, c.file[0] == 't' ? 100u : 32u);
+        EXPECT_FALSE(texture.isPadded()); // stretched or its own size: 0 to 1 spans the storage
+        glBindTexture(GL_TEXTURE_2D, texture.m_textureName);
+        GLint mode = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &mode);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(mode, GL_REPEAT);
+    }
+}
+
+TYPED_TEST_P(SharedRenderer, PaddedStorageDrawsTheImageAsItsOwnSizeDoes)
+{
+    // 6 by 10, so both axes are padded (to 8 by 16); drawn magnified, turned and coloured.
+    WeftTest::TempResourceDir dir;
+    const Rgba colours[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
+    writeImage(dir, "odd.png", 6, 10, quadrantImage(6, 10, colours));
+    Weft::RendererGL& r = this->renderer();
+    std::vector<uint8_t> shots[2];
+    for (int padded = 0; padded < 2; ++padded)
+    {
+        r.m_textureSizes = padded ? Weft::Renderer::TS_PowerOfTwo : Weft::Renderer::TS_AnySize;
+        const Weft::Texture::Ptr texture = new Weft::Texture("odd");
+        texture->loadFromFile("odd.png", Weft::Color(0u));
+        ASSERT_EQ(texture->isPadded(), padded == 1);
+        this->setStageProjection();
+        r.clear(Weft::Color(0xFF102030u));
+        const Weft::DisplayObjectContainer::Ptr root = new Weft::DisplayObjectContainer("root");
+        Quad* plain = new Quad("plain", texture, 12, true);
+        plain->m_position = Weft::Vector2f(-14, -10);
+        root->addChild(plain);
+        Quad* turned = new Quad("turned", texture, 12);
+        turned->m_position = Weft::Vector2f(14, 12);
+        turned->m_rotationDegrees = 30;
+        turned->m_color = Weft::Color(0xC0C0C0C0u);
+        root->addChild(turned);
+        r.renderDisplayList(root);
+        // The same outside a display list, where nothing is collected.
+        plain->m_position = Weft::Vector2f(-14, 18);
+        r.loadIdentity(Weft::Renderer::MM_ModelView);
+        plain->render();
+        shots[padded] = WeftTest::HeadlessGL::readPixels();
+        r.bindTexture(nullptr, 0);
+    }
+    ASSERT_EQ(shots[0].size(), shots[1].size());
+    int worst = 0;
+    for (size_t i = 0; i < shots[0].size(); ++i)
+        worst = std::max(worst, std::abs(int(shots[0][i]) - int(shots[1][i])));
+    EXPECT_LE(worst, 1);
+    // The padding never shows: the quad's bottom-right corner is the image's half white (over a
+    // clear alpha of 0).
+    EXPECT_TRUE(pixelNear(pixelX(-14 + 10.5f), pixelY(-10 + 10.5f), {136, 144, 152, 128}, 2));
+}
+
+TYPED_TEST_P(SharedRenderer, QuadsSharingTextureAndStateDrawTogetherWithTheSamePixels)
+{
+    WeftTest::TempResourceDir dir;
+    const Rgba colours[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
+    const Rgba others[4] = {{255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}, {40, 40, 40, 200}};
+    Weft::RendererGL& r = this->renderer();
+    const Weft::Texture::Ptr texture = this->loadQuadrants(dir, "a.png", colours);
+    const Weft::Texture::Ptr other = this->loadQuadrants(dir, "b.png", others);
+    const Weft::DisplayObjectContainer::Ptr root = new Weft::DisplayObjectContainer("root");
+    // Draw order and what ends a run: three quads of one texture (moved, turned, scaled,
+    // coloured), a flat quad, two of another texture, one of the first from client memory (no
+    // copy to collect from: drawn alone), one more of the first.
+    struct Placed
+    {
+        Weft::Texture* texture;
+        float x, y, degrees, scale;
+        uint32_t colour;
+        bool buffer;
+    } placed[] = {
+        {texture.get(), -20, -20, 0, 1, 0xFFFFFFFFu, true},  {texture.get(), -4, -20, 45, 1, 0xFFFFFFFFu, true},
+        {texture.get(), 14, -18, 10, 1.5f, 0x80808080u, true}, {nullptr, 0, 0, 0, 0.25f, 0xFF336699u, false},
+        {other.get(), -18, 6, 0, 1, 0xFFFFFFFFu, true},      {other.get(), 2, 8, 80, 0.75f, 0xC0C0C0C0u, true},
+        {texture.get(), 18, 6, 0, 1, 0xFFFFFFFFu, false},    {texture.get(), -10, 22, 20, 1, 0xFF808080u, true},
+    };
+    for (const Placed& p : placed)
+    {
+        Quad* quad = new Quad("q", p.texture, 6, p.buffer);
+        quad->m_position = Weft::Vector2f(p.x, p.y);
+        quad->m_rotationDegrees = p.degrees;
+        quad->m_scale = Weft::Vector2f(p.scale, p.scale);
+        quad->m_color = Weft::Color(p.colour);
+        root->addChild(quad);
+    }
+    this->setStageProjection();
+    r.clear(Weft::Color(0xFF000000u));
+    const uint64_t before = r.m_nDrawCalls;
+    r.renderDisplayList(root);
+    // One run of three, the flat quad, the run of two, the client-memory quad, the last one.
+    EXPECT_EQ(r.m_nDrawCalls - before, 5u);
+    const std::vector<uint8_t> collected = WeftTest::HeadlessGL::readPixels();
+
+    // Drawn one by one, outside a display list.
+    r.clear(Weft::Color(0xFF000000u));
+    const uint64_t alone = r.m_nDrawCalls;
+    r.loadIdentity(Weft::Renderer::MM_ModelView);
+    root->render();
+    EXPECT_EQ(r.m_nDrawCalls - alone, 8u);
+    const std::vector<uint8_t> single = WeftTest::HeadlessGL::readPixels();
+    ASSERT_EQ(collected.size(), single.size());
+    int worst = 0;
+    for (size_t i = 0; i < single.size(); ++i)
+        worst = std::max(worst, std::abs(int(collected[i]) - int(single[i])));
+    EXPECT_LE(worst, 1);
+    // Drawn at all: the first quad's top left is red.
+    EXPECT_TRUE(pixelNear(pixelX(-23), pixelY(-23), {255, 0, 0, 255}, 1));
+}
+
+TYPED_TEST_P(SharedRenderer, QuadsJoinAnEarlierRunOfTheirTextureOnlyPastQuadsTheyDoNotOverlap)
+{
+    WeftTest::TempResourceDir dir;
+    const Rgba colours[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
+    const Rgba others[4] = {{255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}, {40, 40, 40, 200}};
+    // 8 by 8 with ink only in its middle 4 by 4: a quad of it overlapping another only with its
+    // transparent margin leaves that one's pixels alone.
+    ImageBytes ring(4 * 64, 0);
+    for (int y = 2; y < 6; ++y)
+        for (int x = 2; x < 6; ++x)
+            for (int c = 0; c < 4; ++c)
+                ring[size_t(4 * (y * 8 + x) + c)] = c == 1 ? 0 : 255;
+    writeImage(dir, "ring.png", 8, 8, ring);
+    Weft::RendererGL& r = this->renderer();
+    const Weft::Texture::Ptr a = this->loadQuadrants(dir, "a.png", colours);
+    const Weft::Texture::Ptr b = this->loadQuadrants(dir, "b.png", others);
+    const Weft::Texture::Ptr margin = r.loadTexture("ring.png", Weft::Color(0u), false);
+    struct Placed
+    {
+        Weft::Texture* texture;
+        float x, y, degrees;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<Placed> quads;
+        uint64_t draws;
+    } cases[] = {
+        {"apart: the third joins the first", {{a.get(), -20, -20, 0}, {b.get(), 0, 0, 0}, {a.get(), 20, 20, 0}}, 2},
+        {"the third overlaps the second", {{a.get(), -20, -20, 0}, {b.get(), 0, 0, 0}, {a.get(), 6, 6, 0}}, 3},
+        {"touching counts as overlapping", {{a.get(), -20, -20, 0}, {b.get(), 0, 0, 0}, {a.get(), 12, 0, 0}}, 3},
+        {"turned apart", {{a.get(), -20, -20, 45}, {b.get(), 0, 0, 30}, {a.get(), 20, 20, 60}}, 2},
+        // Diamonds whose boxes overlap while they themselves stand apart, then overlap.
+        {"turned, only the boxes overlap", {{a.get(), -20, -20, 0}, {b.get(), 0, 0, 45}, {a.get(), 12, 12, 45}}, 2},
+        {"turned and overlapping", {{a.get(), -20, -20, 0}, {b.get(), 0, 0, 45}, {a.get(), 8, 8, 45}}, 3},
+        {"only a transparent margin overlaps",
+         {{margin.get(), -20, -20, 0}, {b.get(), 0, 0, 0}, {margin.get(), 12, 12, 0}}, 2},
+        {"the ink overlaps", {{margin.get(), -20, -20, 0}, {b.get(), 0, 0, 0}, {margin.get(), 5, 5, 0}}, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Weft::DisplayObjectContainer::Ptr root = new Weft::DisplayObjectContainer("root");
+        for (const Placed& p : c.quads)
+        {
+            Quad* quad = new Quad("q", p.texture, 6, true);
+            quad->m_position = Weft::Vector2f(p.x, p.y);
+            quad->m_rotationDegrees = p.degrees;
+            root->addChild(quad);
+        }
+        this->setStageProjection();
+        r.clear(Weft::Color(0xFF000000u));
+        const uint64_t before = r.m_nDrawCalls;
+        r.renderDisplayList(root);
+        EXPECT_EQ(r.m_nDrawCalls - before, c.draws);
+        const std::vector<uint8_t> collected = WeftTest::HeadlessGL::readPixels();
+        r.clear(Weft::Color(0xFF000000u));
+        r.loadIdentity(Weft::Renderer::MM_ModelView);
+        root->render();
+        const std::vector<uint8_t> single = WeftTest::HeadlessGL::readPixels();
+        EXPECT_EQ(collected, single);
     }
 }
 
@@ -520,7 +731,10 @@ REGISTER_TYPED_TEST_SUITE_P(
     ViewportIsStoredAndSentToGL, BlendingIsOnAtFirstAndOnlySentWhenItChanges,
     ImmediateModeDrawsItsListAtEveryEnd, TexturedImmediateListsDrawTheTexture,
     ColourStackMultipliesAndRestores, LoadTextureGivesTheLoadedTextureOfANameWhateverTheKey,
-    TextureStorageIsThePowerOfTwoAndTheImageKeepsItsSize, AnUnreadableImageStillMakesAnEmptyLoadedTexture,
+    TextureStorageIsTheImagesOwnSizeWhereTheContextTakesItElsePadded,
+    RepeatingTexturesAreStretchedWhereTheirOwnSizeCannotRepeat, PaddedStorageDrawsTheImageAsItsOwnSizeDoes,
+    QuadsSharingTextureAndStateDrawTogetherWithTheSamePixels,
+    QuadsJoinAnEarlierRunOfTheirTextureOnlyPastQuadsTheyDoNotOverlap, AnUnreadableImageStillMakesAnEmptyLoadedTexture,
     LoadingAgainReplacesTheGLTexture, TexturesClampUnlessSwitchedToRepeat,
     UploadsAndWrapChangesLeaveTheRecordedTextureBound, TextureUnitsRecordWhatWasBound,
     VertexSourcesAreOnlyChangedWhenTheyDiffer, BuffersHoldTheirBytes,
