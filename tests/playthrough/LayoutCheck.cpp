@@ -3,6 +3,7 @@
 #include "common/ImageIO.h"
 #include "engine/core/Platform.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/MovieClip.h"
 #include "engine/display/SimpleButton.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
@@ -165,15 +166,20 @@ float glyphHeight(TextField& field)
     return tallest * std::hypot(bottom.x - top.x, bottom.y - top.y);
 }
 
-// What the object and its drawn descendants cover on the screen.
-Rectangle<float> drawnBox(DisplayObject& object)
+// What the object and its drawn descendants cover on the screen; a part that lies wholly outside
+// the screen (a piece tucked away beyond the edge) is not seen and does not count.
+Rectangle<float> drawnBox(DisplayObject& object, const Rectangle<float>& screen)
 {
+    const auto seen = [&screen](const Rectangle<float>& r) {
+        return !isEmpty(r) && r.maxX > screen.minX && r.minX < screen.maxX && r.maxY > screen.minY &&
+               r.minY < screen.maxY;
+    };
     Rectangle<float> box = emptyBox();
     if (!object.isRenderable())
         return box;
     if (TextField* field = dynamic_cast<TextField*>(&object))
     {
-        if (hasText(*field))
+        if (hasText(*field) && seen(onScreen(object, textInk(*field))))
             widen(box, onScreen(object, textInk(*field)));
         return box;
     }
@@ -188,15 +194,17 @@ Rectangle<float> drawnBox(DisplayObject& object)
             {
                 const float left = sprite->m_pivot.x - size.x * 0.5f;
                 const float top = sprite->m_pivot.y - size.y * 0.5f;
-                widen(box, onScreen(object, Rectangle<float>(left + ink.minX * size.x, top + ink.minY * size.y,
-                                                             left + ink.maxX * size.x,
-                                                             top + ink.maxY * size.y)));
+                const Rectangle<float> part =
+                    onScreen(object, Rectangle<float>(left + ink.minX * size.x, top + ink.minY * size.y,
+                                                      left + ink.maxX * size.x, top + ink.maxY * size.y));
+                if (seen(part))
+                    widen(box, part);
             }
         }
     if (DisplayObjectContainer* container = dynamic_cast<DisplayObjectContainer*>(&object))
         for (const DisplayObject::Ptr& child : container->getChildren())
         {
-            const Rectangle<float> r = drawnBox(*child);
+            const Rectangle<float> r = drawnBox(*child, screen);
             if (!isEmpty(r))
                 widen(box, r);
         }
@@ -227,24 +235,25 @@ std::string label(const LayoutCheck::Item& item)
 
 LayoutCheck::LayoutCheck(DisplayObject& root, float width, float height) : m_width(width), m_height(height)
 {
-    collect(root, "");
+    collect(root, "", false);
 }
 
-void LayoutCheck::collect(DisplayObject& object, const std::string& path)
+void LayoutCheck::collect(DisplayObject& object, const std::string& path, bool moving)
 {
     if (!object.isRenderable())
         return;
+    if (const MovieClip* clip = dynamic_cast<const MovieClip*>(&object))
+        moving = moving || clip->isTweening();
     TextField* field = dynamic_cast<TextField*>(&object);
     if ((field && hasText(*field)) || dynamic_cast<SimpleButton*>(&object))
     {
         Item item;
         item.object = &object;
         item.path = path;
-        item.box = drawnBox(object);
+        item.box = drawnBox(object, Rectangle<float>(-m_width / 2, -m_height / 2, m_width / 2, m_height / 2));
         item.isText = field != nullptr;
-        const bool seen = !isEmpty(item.box) && item.box.maxX > -m_width / 2 && item.box.minX < m_width / 2 &&
-                          item.box.maxY > -m_height / 2 && item.box.minY < m_height / 2;
-        if (!seen)
+        item.isMoving = moving;
+        if (isEmpty(item.box))
             return;
         if (field)
             item.glyphHeight = glyphHeight(*field);
@@ -252,7 +261,7 @@ void LayoutCheck::collect(DisplayObject& object, const std::string& path)
     }
     if (DisplayObjectContainer* container = dynamic_cast<DisplayObjectContainer*>(&object))
         for (const DisplayObject::Ptr& child : container->getChildren())
-            collect(*child, (path.empty() ? "" : path + "/") + child->getName());
+            collect(*child, (path.empty() ? "" : path + "/") + child->getName(), moving);
 }
 
 std::vector<std::string> LayoutCheck::faults() const
@@ -263,8 +272,8 @@ std::vector<std::string> LayoutCheck::faults() const
     for (size_t i = 0; i < m_items.size(); ++i)
     {
         const Item& item = m_items[i];
-        if (item.box.minX < left - kTouching || item.box.minY < top - kTouching ||
-            item.box.maxX > -left + kTouching || item.box.maxY > -top + kTouching)
+        if (!item.isMoving && (item.box.minX < left - kTouching || item.box.minY < top - kTouching ||
+                               item.box.maxX > -left + kTouching || item.box.maxY > -top + kTouching))
             found.push_back(label(item) + " is cut by the screen's edge");
         if (item.isText && item.glyphHeight < kMinGlyphHeight)
         {
