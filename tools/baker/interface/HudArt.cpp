@@ -280,10 +280,11 @@ void buttonPlate(Canvas& canvas, Rng& rng, cairo_t* cr, const Swatch& face, bool
     Parts::plate(cr, rng, w - 2, h - 2, face, pressed);
     if (disabled)
     {
-        // Greyed over everything, rim included.
+        // Greyed over everything, rim included, and dark: a disabled label is drawn faint (its
+        // light glow at a fifth), and only a dark plate lets it read.
         roundedRectPath(cr, -w / 2, -h / 2, w, h, 10);
         cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-        setColor(cr, rgbHex(0x8A8680), 0.55);
+        setColor(cr, rgbHex(0x4A4742), 0.8);
         cairo_fill(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     }
