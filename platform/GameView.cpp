@@ -34,6 +34,8 @@ void GameView::drawView()
     if (m_pContextHandler)
         m_pContextHandler->swapBuffers();
     ++m_nFramesDrawn;
+    if (m_nFramesDrawn == 1 && m_firstFrameHandler)
+        m_firstFrameHandler();
 }
 
 void GameView::layoutSubviews()

@@ -7,6 +7,7 @@
 #include "platform/PlatformTouch.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     void layoutSubviews();
     // Asks for a layout pass at the main loop's next turn.
     void setNeedsLayout() { m_needsLayout = true; }
+    // Called once, right after the first frame has been presented.
+    void setFirstFrameHandler(std::function<void()> handler) { m_firstFrameHandler = std::move(handler); }
     bool needsLayout() const { return m_needsLayout; }
 
     // Creates missing frame buffers (and asks for a layout pass), then starts the display timing.
@@ -79,6 +82,7 @@ private:
     Vector2f m_boundsSize;
     float m_contentScaleFactor = 1.0f;
     uint64_t m_nFramesDrawn = 0;
+    std::function<void()> m_firstFrameHandler;
 };
 
 } // namespace Weft

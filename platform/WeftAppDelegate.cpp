@@ -150,8 +150,10 @@ bool WeftAppDelegate::createWindowAndView(double x, double y, double width, doub
     m_pGameView.reset(new GameView(x, y, width, height, frameRate, std::move(handler)));
     m_pGameView->setContentScaleFactor(m_screenScale);
 
-    // A window that is shown lays its view out: the main loop's first turn sizes and draws.
-    m_pGameWindow->makeKeyAndVisible();
+    // The main loop's first turn lays the view out and draws; the window shows once that frame
+    // (the splash) is in it, so it never stands black while the game starts up.
+    GameWindow* window = m_pGameWindow.get();
+    m_pGameView->setFirstFrameHandler([window] { window->makeKeyAndVisible(); });
     m_pGameView->setNeedsLayout();
     m_pGameView->startAnimation();
 

@@ -328,6 +328,9 @@ void InteractionModePlay::checkVictory()
     if (characters < 1 || pieces->getKilledCharacterCount() != characters)
         return;
     m_hasWon = true;
+    // No more throws to teach: the hints would stand over the victory screen.
+    for (const Weft::Sprite::Ptr& picture : {m_pTutorial00, m_pTutorial01, m_pTutorial02})
+        picture->m_isVisible = false;
     m_pHUD->hideRankScreen();
     m_pHUD->setShown(false, false, false);
     if (Weft::Stage* stage = Weft::Stage::getInstance())

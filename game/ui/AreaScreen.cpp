@@ -45,6 +45,12 @@ void AreaScreen::hideCastleInfo(double seconds)
 
 AreaScreen::~AreaScreen() = default;
 
+void AreaScreen::update()
+{
+    m_pCastleInfoHost->m_isVisible = !m_pCastleInfoHost->isMinimized() || m_pCastleInfoHost->isRestoring();
+    Weft::MovieClip::update();
+}
+
 void AreaScreen::setArea(ContinentArea* area)
 {
     if (!area)

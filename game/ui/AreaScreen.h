@@ -26,6 +26,10 @@ public:
     explicit AreaScreen(const std::string& name = s_defaultName);
     ~AreaScreen() override;
 
+    // The panel's host is drawn only while the panel is up or on its way: folded away it would
+    // show as a speck where it was parked.
+    void update() override;
+
     virtual void onCastleIconTapped(Weft::SimpleButton::EventTapped& e);
     virtual void onCastleInfoDisplayCloseButtonTapped(Weft::SimpleButton::EventTapped& e);
     virtual void onCastleInfoDisplayPlayButtonTapped(Weft::SimpleButton::EventTapped& e);

@@ -284,6 +284,15 @@ void RankScreen::rebuild()
     redrawCards();
     if (m_selectedAchievement != kNoAchievement)
         showAchievementInfo(m_selectedAchievement);
+    const float spacing = cardSpacing();
+    describeRank(spacing != 0.0f ? int(std::round(std::fabs(m_pRankContainer->m_position.x) / spacing)) : 0);
+}
+
+void RankScreen::describeRank(int rank)
+{
+    rank = std::max(0, std::min(kRankCount - 1, rank));
+    if (m_selectedAchievement == kNoAchievement || m_selectedAchievement / 4 != rank)
+        showAchievementInfo(4 * rank);
 }
 
 void RankScreen::redrawCards()
@@ -528,6 +537,7 @@ void RankScreen::update()
             m_snapStartX = x;
             m_snapDelta = -card * spacing - x;
             m_snapStartTime = now;
+            describeRank(static_cast<int>(card));
         }
         m_pRankContainer->m_position.x = x;
     }

@@ -92,6 +92,9 @@ private:
     // The information icon of an achievement row, or null.
     Weft::Sprite* findInfoIcon(int index) const;
     static float cardSpacing();
+    // The bar under the strip describes an achievement of the card on show: its first one, unless
+    // one of that card is selected already.
+    void describeRank(int rank);
 };
 
 } // namespace Gravelkeep

@@ -4,7 +4,10 @@
 #include "engine/display/EventTouch.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/Stage.h"
+#include "playthrough/LayoutCheck.h"
 #include "support/UITestFixture.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -136,6 +139,19 @@ void GamePlayer::lift()
     touch(Event::TouchEnd, m_lastTouch);
 }
 
+void GamePlayer::swipe(const Vector2f& from, const Vector2f& to, int frames)
+{
+    press(from);
+    run(1);
+    for (int i = 1; i <= frames; ++i)
+    {
+        touch(Event::TouchMove, toPixels(from + (to - from) * (float(i) / frames)));
+        run(1);
+    }
+    lift();
+    run(1);
+}
+
 void GamePlayer::tapAt(const Vector2f& stagePoint)
 {
     press(stagePoint);
@@ -163,7 +179,9 @@ bool GamePlayer::tap(DisplayObject& root, const std::string& path)
 
 Screenshot GamePlayer::shoot(const std::string& name)
 {
-
+    const LayoutCheck layout(*m_pApp->getGameStage(), HeadlessTablet::kWidth, HeadlessTablet::kHeight);
+    for (const std::string& fault : layout.faults())
+        ADD_FAILURE() << "screen \"" << name << "\": " << fault;
     Screenshot shot = Screenshot::grab();
     char number[16];
     std::snprintf(number, sizeof number, "%02d-", m_nextShot++);

@@ -64,10 +64,13 @@ public:
     // A finger put down, and lifted again, at a stage point, with no frame in between.
     void press(const Weft::Vector2f& stagePoint);
     void lift();
+    // A finger put down at from, moved to to in even steps over frames frames, and lifted there.
+    void swipe(const Weft::Vector2f& from, const Weft::Vector2f& to, int frames);
     // Frame-buffer pixels of a stage point, as the shell would report a touch there.
     Weft::Vector2f toPixels(const Weft::Vector2f& stagePoint) const;
 
-    // The frame drawn last, also written as "<number>-<name>.png".
+    // The frame drawn last, also written as "<number>-<name>.png"; a fault of the screen's layout
+    // (LayoutCheck) fails the test.
     Screenshot shoot(const std::string& name);
     // The number the next screenshot gets.
     int nextShot() const { return m_nextShot; }

@@ -2,6 +2,7 @@
 // the OpenGL ES renderer on Mesa's offscreen surface, silent audio and a temporary settings
 // folder; every step a touch at a named display object, frame by frame. A screenshot of each
 // screen goes to the playthrough folder of the build, one subfolder per renderer.
+#include "common/ImageIO.h"
 #include "engine/display/SimpleButton.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
@@ -29,11 +30,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <dirent.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #ifndef GRAVELKEEP_PLAYTHROUGH_DIR
 #error "GRAVELKEEP_PLAYTHROUGH_DIR must name the screenshot folder"
@@ -55,6 +60,8 @@ const std::string kRegionPlacards = "frontEnd/regionScreenHost/regionScreen/plac
 const std::string kAreaScreen = "frontEnd/areaScreenHost/areaScreen/";
 const std::string kCastleInfoHost = kAreaScreen + "castleInfoHost";
 const std::string kCastleInfo = kCastleInfoHost + "/castleInfo/";
+const std::string kCredits = "frontEnd/mainMenu/credits-screen";
+const std::string kRankScreen = "frontEnd/rankScreenHost/rankScreen/";
 const std::string kVictoryScreen = "hudGame/victoryScreenHost/victoryScreen";
 const std::string kEditor = "HUDEditing/";
 const std::string kToolBar = kEditor + "buttonDisplay/";
@@ -213,6 +220,16 @@ void walkToTheFirstCastle(GamePlayer& player)
     EXPECT_LT(shot.likeness(area.m_areaMapTextureName), 0.4);
 }
 
+// A HUD's meta panel opened by its tab, when it is closed.
+void openMeta(GamePlayer& player, HUD& hud)
+{
+    if (hud.isMetaShown())
+        return;
+    ASSERT_TRUE(player.tap(hud, "meta-host/meta/hide-show"));
+    ASSERT_TRUE(player.runUntilAtRest(hud, kSettleFrames));
+    EXPECT_TRUE(hud.isMetaShown());
+}
+
 // Where a finger lands on a layer of the world: the middle of what it draws.
 Vector2f onLayer(const char* layer)
 {
@@ -234,6 +251,17 @@ void playUntilTheCastleFalls(GamePlayer& player)
     Screenshot shot = player.shoot("trebuchet");
     EXPECT_GT(shot.countColours(), 16u);
     EXPECT_GT(pictureShows(player, shot, "hudGame/panelGameHost/panelGame"), 0.6);
+
+    // The meta panel, and its RANKS over the castle.
+    openMeta(player, hud);
+    player.shoot("play-meta");
+    ASSERT_TRUE(player.tap(hud, "meta-host/meta/rank"));
+    ASSERT_TRUE(player.runUntilAtRest(hud, kSettleFrames));
+    EXPECT_TRUE(player.find(hud, "panelRankScreen/rankScreen")->isRenderable());
+    player.shoot("play-ranks");
+    ASSERT_TRUE(player.tap(hud, "panelRankScreen/rankScreen/back"));
+    ASSERT_TRUE(player.runUntilAtRest(hud, kSettleFrames));
+    EXPECT_FALSE(hud.isMetaShown());
 
     for (int shots = 1; !play.hasWon() && shots <= castle.m_shotsForBronze; ++shots)
     {
@@ -324,6 +352,30 @@ void findContinueAfterAFreshStart(GamePlayer& player)
     EXPECT_LT(continueButton->m_position.y, newGame->m_position.y);
     EXPECT_GT(pictureShows(player, shot, kMainMenu + "continue/out"), 0.6);
 
+    tapAndSettle(player, kMainMenu + "credits");
+    EXPECT_GT(pictureShows(player, player.shoot("credits"), kCredits), 0.6);
+    tapAndSettle(player, kCredits + "/credits-back");
+    EXPECT_TRUE(player.find(kMainMenu + "newGame")->isRenderable());
+
+    tapAndSettle(player, kMainMenu + "rank");
+    EXPECT_EQ(frontEndState(player), FrontEnd::FS_RankScreen);
+    player.shoot("ranks");
+    // An achievement's information, then the strip swiped on to the next rank.
+    tapAndSettle(player, kRankScreen + "rank_container/rank_0/achieve_0/achieve_0");
+    const TextField* description = dynamic_cast<TextField*>(player.find(kRankScreen + "achieve_desc"));
+    ASSERT_NE(description, nullptr);
+    EXPECT_FALSE(description->m_text.empty());
+    player.shoot("ranks-achievement");
+    const std::string shownFirst = description->m_text;
+    // Slowly, so the strip comes to rest at the next card.
+    player.swipe(Vector2f(300, -60), Vector2f(-300, -60), 40);
+    player.run(kSettleFrames);
+    EXPECT_TRUE(player.find(kRankScreen + "rank_container/rank_1")->isRenderable());
+    EXPECT_NE(description->m_text, shownFirst);
+    player.shoot("ranks-swiped");
+    tapAndSettle(player, kRankScreen + "back");
+    EXPECT_EQ(frontEndState(player), FrontEnd::FS_MainMenu);
+
     tapAndSettle(player, kMainMenu + "continue");
     EXPECT_EQ(frontEndState(player), FrontEnd::FS_ContinentScreen);
     EXPECT_GT(player.shoot("continents-again").likeness("ContinentScreen.jpg"), 0.6);
@@ -353,6 +405,10 @@ void buildACastleInTheEditor(GamePlayer& player, std::string& built)
     EXPECT_GT(empty.countColours(), 16u);
     EXPECT_LT(empty.likeness("mainMenu_bg.jpg"), 0.4);
     EXPECT_GT(pictureShows(player, empty, kEditor + "buttonDisplay"), 0.6);
+    // The closed palette's edge, between two of its tabs, is the palette's, not the world's.
+    player.tapAt(Vector2f(-508.0f, -316.0f));
+    player.run(10);
+    EXPECT_EQ(pieceCount(), 0);
     const Vector2f wall(1500.0f, 364.0f);
     const Vector2f board(1550.0f, 298.0f);
     const auto onScreen = [](const Vector2f& gamePoint) {
@@ -388,11 +444,7 @@ void buildACastleInTheEditor(GamePlayer& player, std::string& built)
 // A button of a HUD's meta panel, the panel opened first when it is closed.
 void tapMeta(GamePlayer& player, HUD& hud, const std::string& button)
 {
-    if (!hud.isMetaShown())
-    {
-        ASSERT_TRUE(player.tap(hud, "meta-host/meta/hide-show"));
-        ASSERT_TRUE(player.runUntilAtRest(hud, kSettleFrames));
-    }
+    openMeta(player, hud);
     ASSERT_TRUE(hud.isMetaShown());
     ASSERT_TRUE(player.tap(hud, "meta-host/meta/" + button)) << button;
     ASSERT_TRUE(player.runUntilAtRest(hud, kSettleFrames)) << "after " << button;
@@ -419,6 +471,8 @@ void saveTestAndLeaveTheEditor(GamePlayer& player, const std::string& built)
     InteractionModeEdit& edit = *stage.getInteractionModeEdit();
     HUDEditing& hud = *edit.getHUD();
     ASSERT_FALSE(stage.isUserLevelSlotUsed(0));
+    openMeta(player, hud);
+    player.shoot("editor-meta");
     tapMeta(player, hud, "save");
     Screenshot shot = player.shoot("slots-to-save-into");
     EXPECT_GT(pictureShows(player, shot, "HUDEditing/map-selection-host/map-selection"), 0.6);
@@ -452,6 +506,21 @@ void saveTestAndLeaveTheEditor(GamePlayer& player, const std::string& built)
         const uint32_t rgb = thrown.rgb(x, thrown.height() - 3);
         EXPECT_GT((rgb >> 16) & 0xFF, rgb & 0xFF) << std::hex << rgb << " at x " << x;
     }
+    player.run(kShotFrames);
+    shot = player.shoot("test-after-a-shot");
+    // A castle on trial has no medal limits: the overlay covers the medal slots and their marks.
+    const std::string panel = "panelGameHost/panelGame/";
+    const Sprite* overlay = dynamic_cast<Sprite*>(player.find(testHud, panel + "orvelGamesOverlay"));
+    ASSERT_TRUE(overlay && overlay->getTexture());
+    const Vector2f overlayCentre = overlay->localToGlobal(overlay->m_pivot);
+    EXPECT_GT(shot.likeness(overlay->getTexture()->getName(), overlayCentre), 0.6);
+    for (const char* mark : {"unavailableGold", "unavailableSilver", "unavailableBronze"})
+    {
+        const Vector2f at = player.find(testHud, panel + mark)->localToGlobal(Vector2f(0, 0));
+        EXPECT_LT(shot.likeness("MedalUnavailable.png", at), 0.2) << mark << " shows";
+    }
+    openMeta(player, testHud);
+    player.shoot("test-meta");
 
     tapMeta(player, testHud, "edit");
     ASSERT_EQ(stage.getCurrentMode(), &edit);
@@ -551,20 +620,113 @@ void playTheGame(const std::string& rendererClass, const std::string& run)
     loadTheSavedCastle(player, built);
 }
 
+// The test that runs the game through the ES 1 renderer in a fresh copy of this executable: this
+// process may hold the OpenGL ES 2 context already (one context per process).
+const char* const kES1Test = "Playthrough.TheWholeGameOnOpenGLES1";
+
+enum class ChildRun
+{
+    Passed,
+    Failed,
+    NoContext,
+};
+
+// Plays the game through the ES 1 renderer in a child process.
+ChildRun playThroughES1InAChild()
+{
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::setenv(kChildVariable, "1", 1);
+        const std::string filter = std::string("--gtest_filter=") + kES1Test;
+        ::execl("/proc/self/exe", "/proc/self/exe", filter.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (pid < 0)
+    {
+        ADD_FAILURE() << "cannot start the ES 1 run";
+        return ChildRun::Failed;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    {}
+    if (!WIFEXITED(status))
+    {
+        ADD_FAILURE() << "the ES 1 run was killed by signal " << WTERMSIG(status);
+        return ChildRun::Failed;
+    }
+    if (WEXITSTATUS(status) == kNoContext)
+        return ChildRun::NoContext;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the ES 1 run failed (its output is above)";
+    return WEXITSTATUS(status) == 0 ? ChildRun::Passed : ChildRun::Failed;
+}
+
+// The PNG files of a folder, by name.
+std::vector<std::string> picturesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str()))
+    {
+        while (const dirent* entry = ::readdir(dir))
+        {
+            const std::string name = entry->d_name;
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0)
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The two renderers draw every screen alike: at most 0.05 % of the pixels of a screenshot differ
+// between them by more than 2 % in a channel.
+void expectTheRenderersAgree()
+{
+    const std::string es1 = std::string(GRAVELKEEP_PLAYTHROUGH_DIR) + "/es1/";
+    const std::string es2 = std::string(GRAVELKEEP_PLAYTHROUGH_DIR) + "/es2/";
+    const std::vector<std::string> names = picturesIn(es2);
+    EXPECT_GT(names.size(), 20u);
+    for (const std::string& name : names)
+    {
+        Bake::Image one;
+        Bake::Image two;
+        ASSERT_TRUE(Bake::readPng(es2 + name, two)) << name;
+        if (!Bake::readPng(es1 + name, one))
+        {
+            ADD_FAILURE() << name << " was not shot through ES 1";
+            continue;
+        }
+        ASSERT_EQ(one.width, two.width) << name;
+        ASSERT_EQ(one.height, two.height) << name;
+        const size_t pixels = size_t(one.width) * one.height;
+        size_t differing = 0;
+        for (size_t i = 0; i < pixels; ++i)
+            for (size_t c = 0; c < 3; ++c)
+                if (std::abs(int(one.rgba[i * 4 + c]) - int(two.rgba[i * 4 + c])) > 255 * 2 / 100)
+                {
+                    ++differing;
+                    break;
+                }
+        EXPECT_LE(differing, pixels * 5 / 10000) << name << ": " << differing << " pixels differ";
+    }
+}
+
 TEST(Playthrough, TheWholeGameOnOpenGLES2)
 {
     if (!WeftTest::HeadlessGL::ensure(2, HeadlessTablet::kWidth, HeadlessTablet::kHeight))
         GTEST_SKIP() << "no headless OpenGL ES 2 context on this machine";
     playTheGame("RendererGLES2", "es2");
+    if (::testing::Test::HasFailure())
+        return;
+    // Then the same game through ES 1, screen by screen alike.
+    if (playThroughES1InAChild() == ChildRun::Passed)
+        expectTheRenderersAgree();
 }
 
-// This process may hold the OpenGL ES 2 context already (one context per process): the game
-// through the ES 1 renderer runs in a fresh copy of this executable.
 TEST(Playthrough, TheWholeGameOnOpenGLES1)
 {
-    const std::string self = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
-                             std::string(".") +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
     if (std::getenv(kChildVariable))
     {
         if (!WeftTest::HeadlessGL::ensure(1, HeadlessTablet::kWidth, HeadlessTablet::kHeight))
@@ -572,23 +734,8 @@ TEST(Playthrough, TheWholeGameOnOpenGLES1)
         playTheGame("RendererGLES1", "es1");
         return;
     }
-    std::fflush(stdout);
-    const pid_t pid = ::fork();
-    if (pid == 0)
-    {
-        ::setenv(kChildVariable, "1", 1);
-        const std::string filter = "--gtest_filter=" + self;
-        ::execl("/proc/self/exe", "/proc/self/exe", filter.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR)
-    {}
-    ASSERT_TRUE(WIFEXITED(status)) << "the ES 1 run was killed by signal " << WTERMSIG(status);
-    if (WEXITSTATUS(status) == kNoContext)
+    if (playThroughES1InAChild() == ChildRun::NoContext)
         GTEST_SKIP() << "no headless OpenGL ES 1 context on this machine";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the ES 1 run failed (its output is above)";
 }
 
 } // namespace

@@ -216,6 +216,20 @@ TEST_F(GameViewTest, DrawTicksThenPresentsAndLayoutSizesFirst)
     EXPECT_EQ(2u, view->getFramesDrawn());
 }
 
+TEST_F(GameViewTest, TheFirstFrameHandlerRunsOnceAfterThatFrameIsPresented)
+{
+    StartupFileDir dir(kTestAppConfig);
+    FakeApplicationDelegate delegate;
+    TickLoggingApplication application;
+    FakeContextHandler* handler = nullptr;
+    std::unique_ptr<GameView> view = makeView(768.0, &handler);
+    view->setFirstFrameHandler([] { s_log.push_back("firstFrame"); });
+
+    view->drawView();
+    view->drawView();
+    EXPECT_EQ((std::vector<std::string>{"tick", "swapBuffers", "firstFrame", "tick", "swapBuffers"}), s_log);
+}
+
 TEST_F(GameViewTest, DisplayTimingDrawsThePendingLayoutThenOneFramePerPeriod)
 {
     FakeContextHandler* handler = nullptr;

@@ -200,6 +200,17 @@ TEST_F(WeftAppDelegateTest, FirstFrameComesFromTheMainLoopAfterTheGameServiceExi
     EXPECT_EQ(expected, m_handlerLog);
 }
 
+TEST_F(WeftAppDelegateTest, TheWindowShowsOnceTheFirstFrameIsInIt)
+{
+    launch();
+    SDL_Window* window = m_pDelegate->getGameWindow()->getSDLWindow();
+    // Not a moment of an empty window while the game starts up.
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
+    EXPECT_EQ(0, m_pDelegate->runMainLoop(1));
+    EXPECT_EQ(1u, view().getFramesDrawn());
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN);
+}
+
 TEST_F(WeftAppDelegateTest, LosingFocusStopsAndPurgesAndRegainingItStartsAgain)
 {
     launch();

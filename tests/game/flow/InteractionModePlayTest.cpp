@@ -175,6 +175,20 @@ TEST_F(InteractionModePlayTest, VictoryComesTwoSecondsAfterTheLastDeathWithTheWi
     EXPECT_EQ(PlayerInfo::getInstance()->getMinShotsCrushed(castle), -1); // not a campaign castle
 }
 
+TEST_F(InteractionModePlayTest, TheTutorialHintsGoWhenTheCastleFalls)
+{
+    stage().startNewCampaign();
+    stage().playLevel(castle);
+    step(16);
+    fireOnce(); // leaves the intro view: "Tap to reload" is up until the next reload
+    ASSERT_TRUE(play->getTutorial(2)->m_isVisible);
+    killAll();
+    step();
+    ASSERT_TRUE(play->hasWon());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(play->getTutorial(i)->m_isVisible) << i;
+}
+
 TEST_F(InteractionModePlayTest, ShotsBeyondTheBronzeLimitSoundTheEndHorn)
 {
     play->m_nShots = 4;

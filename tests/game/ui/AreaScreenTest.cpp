@@ -168,6 +168,25 @@ TEST_F(AreaScreenTest, CloseFoldsThePanelBackIntoTheIconWhichOpensItAgain)
     EXPECT_TRUE(host().isRestoring());
 }
 
+TEST_F(AreaScreenTest, TheFoldedPanelIsNotDrawn)
+{
+    screen->setArea(area(0, 0));
+    step();
+    // Folded at the start and after closing: not even a speck where it is parked.
+    EXPECT_FALSE(host().isRenderable());
+    tap(icon(2));
+    step();
+    EXPECT_TRUE(host().isRenderable()); // opening
+    step(8);
+    EXPECT_TRUE(host().isRenderable());
+    tap(info().m_pButtonClose);
+    step();
+    EXPECT_TRUE(host().isRenderable()); // closing
+    step(8);
+    EXPECT_TRUE(host().isMinimized());
+    EXPECT_FALSE(host().isRenderable());
+}
+
 TEST_F(AreaScreenTest, RebuildKeepsThePanelUpAboveTheIconsAndTheSelection)
 {
     screen->setArea(area(0, 0));

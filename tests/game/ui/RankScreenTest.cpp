@@ -221,7 +221,7 @@ TEST_F(RankScreenTest, ACancelledTouchEndsTheDragAndSelectsNothing)
     EXPECT_FALSE(screen().m_isTouching);
     settle();
     EXPECT_FLOAT_EQ(0.0f, stripX());
-    EXPECT_EQ(RankScreen::kNoAchievement, screen().m_selectedAchievement);
+    EXPECT_EQ(0, screen().m_selectedAchievement); // still the card's first, as shown
     EXPECT_TRUE(m_pAudio->takePlayed().empty());
 }
 
@@ -266,7 +266,8 @@ TEST_F(RankScreenTest, AContinentTheCampaignLacksShowsTheDescriptionAlone)
 
 TEST_F(RankScreenTest, AQuickReleaseFlingsTheStripAndARestedOneDoesNot)
 {
-    // The same 200-unit drag to the left, released at once or after resting beyond the idle time.
+    // A quick 200-unit drag to the left released at once flings; drags released after resting
+    // beyond the idle time only snap to the nearest card.
     drag(kBackground, -200.0f, 5, 0.0);
     EXPECT_FLOAT_EQ(-200.0f, stripX());
     frames(3);
@@ -277,15 +278,16 @@ TEST_F(RankScreenTest, AQuickReleaseFlingsTheStripAndARestedOneDoesNot)
     EXPECT_FLOAT_EQ(0.0f, std::fmod(flung, spacing()));
 
     build();
-    drag(kBackground, -200.0f, 5, m_pConfig->m_UI_RANK_TOUCH_MOVE_IDLE_TIME + 0.05);
+    const float lessThanHalf = -0.45f * spacing(), moreThanHalf = -0.6f * spacing();
+    drag(kBackground, lessThanHalf, 5, m_pConfig->m_UI_RANK_TOUCH_MOVE_IDLE_TIME + 0.05);
     settle();
-    EXPECT_FLOAT_EQ(0.0f, stripX()); // the nearest card to -200
+    EXPECT_FLOAT_EQ(0.0f, stripX()); // the nearest card to less than half a card
 
     build();
-    drag(kBackground, -250.0f, 5, m_pConfig->m_UI_RANK_TOUCH_MOVE_IDLE_TIME + 0.05);
+    drag(kBackground, moreThanHalf, 5, m_pConfig->m_UI_RANK_TOUCH_MOVE_IDLE_TIME + 0.05);
     frames(2); // the snap starts, then eases
     EXPECT_GT(stripX(), -spacing());
-    EXPECT_LT(stripX(), -250.0f);
+    EXPECT_LT(stripX(), moreThanHalf);
     settle();
     EXPECT_FLOAT_EQ(-spacing(), stripX());
 }
@@ -333,17 +335,56 @@ TEST_F(RankScreenTest, OnlyCardsNearTheCentreAreVisible)
 
 TEST_F(RankScreenTest, ShowingAgainKeepsTheStripAndTheSelectionUpToDate)
 {
-    tap(row(1));
     drag(kBackground, -spacing(), 6, 1.0);
     settle();
     ASSERT_FLOAT_EQ(-spacing(), stripX());
+    tap(row(5));
+    const std::string before = screen().m_pAchieveDesc->m_text;
     Achievements::addProgress(ACHIEVEMENT_SHOTS_1, 10);
 
     screen().rebuild();
     frames(1);
     EXPECT_FLOAT_EQ(-spacing(), stripX());
-    EXPECT_EQ("Throw 100 shots.    10/100", screen().m_pAchieveDesc->m_text);
+    EXPECT_EQ(5, screen().m_selectedAchievement);
+    EXPECT_EQ(before, screen().m_pAchieveDesc->m_text);
+    EXPECT_EQ("icon_info_highlight.png", textureOf(infoIcon(5)));
+
+    // The progress of an achievement on the card shown is read again.
+    drag(kBackground, spacing(), 6, 1.0);
+    settle();
+    tap(row(1));
+    Achievements::addProgress(ACHIEVEMENT_SHOTS_1, 10);
+    screen().rebuild();
+    frames(1);
+    EXPECT_EQ("Throw 100 shots.    20/100", screen().m_pAchieveDesc->m_text);
     EXPECT_EQ("icon_info_highlight.png", textureOf(infoIcon(1)));
+}
+
+TEST_F(RankScreenTest, TheBarUnderTheStripDescribesTheCardOnShow)
+{
+    // Shown with nothing tapped yet: the first achievement of the first card.
+    EXPECT_EQ(0, screen().m_selectedAchievement);
+    EXPECT_FALSE(screen().m_pAchieveDesc->m_text.empty());
+    EXPECT_EQ("icon_info_highlight.png", textureOf(infoIcon(0)));
+    EXPECT_TRUE(m_pAudio->takePlayed().empty());
+
+    // A swipe to the next card: its first achievement, the other icon back to rest.
+    tap(row(2));
+    const std::string onFirstCard = screen().m_pAchieveDesc->m_text;
+    drag(kBackground, -spacing(), 6, 1.0);
+    settle();
+    ASSERT_FLOAT_EQ(-spacing(), stripX());
+    EXPECT_EQ(4, screen().m_selectedAchievement);
+    EXPECT_NE(onFirstCard, screen().m_pAchieveDesc->m_text);
+    EXPECT_EQ("icon_achiev_info.png", textureOf(infoIcon(2)));
+    EXPECT_EQ("icon_info_highlight.png", textureOf(infoIcon(4)));
+
+    // A drag that springs back to the same card keeps the achievement chosen there.
+    tap(row(6));
+    drag(kBackground, -100.0f, 5, 1.0);
+    settle();
+    ASSERT_FLOAT_EQ(-spacing(), stripX());
+    EXPECT_EQ(6, screen().m_selectedAchievement);
 }
 
 TEST_F(RankScreenTest, TouchesAnywhereOnTheStageMoveTheStripEvenWhileHidden)
@@ -379,6 +420,7 @@ TEST_F(RankScreenTest, ControlNamesOutsideTheCardsDoNothing)
 {
     completeRank(0);
     screen().rebuild();
+    const int shown = screen().m_selectedAchievement;
     for (const char* name : {"btn_equip_6", "btn_equip_", "btn_equip_1x", "btn_equip_99999999999",
                              "achieve_label", "achieve_24", "achieve_-1", "achieve_"})
     {
@@ -387,7 +429,7 @@ TEST_F(RankScreenTest, ControlNamesOutsideTheCardsDoNothing)
         EventTouch end(Event::TouchEnd, rogue, rogue, 1, 1, Vector2f(), Vector2f(), 1, 0);
         screen().onButtonTouchBegin(begin);
         screen().onButtonTouchEnd(end);
-        EXPECT_EQ(RankScreen::kNoAchievement, screen().m_selectedAchievement) << name;
+        EXPECT_EQ(shown, screen().m_selectedAchievement) << name;
         EXPECT_EQ(0, player().getCurrentSkin()) << name;
     }
     EXPECT_TRUE(m_pAudio->takePlayed().empty());

@@ -104,12 +104,13 @@ Lettering::~Lettering()
         FT_Done_FreeType(m_library);
 }
 
-void Lettering::setSize(double emPixels, double embolden)
+void Lettering::setSize(double emPixels, double embolden, double widthFactor)
 {
     m_emPixels = emPixels;
     m_embolden = std::max(0.0, embolden);
     if (m_face)
-        FT_Set_Char_Size(m_face, 0, FT_F26Dot6(std::lround(emPixels * 64)), 72, 72);
+        FT_Set_Char_Size(m_face, FT_F26Dot6(std::lround(emPixels * widthFactor * 64)),
+                         FT_F26Dot6(std::lround(emPixels * 64)), 72, 72);
 }
 
 bool Lettering::setAlternate(uint32_t codePoint, const std::string& glyphName)

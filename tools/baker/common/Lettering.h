@@ -59,7 +59,8 @@ public:
 
     // Em size in pixels (fractional allowed) and the stroke, in pixels, that thickens every
     // outline (0 for the face's own weight); thickening widens the advance by the same amount.
-    void setSize(double emPixels, double embolden = 0);
+    // widthFactor narrows (below 1) or widens the glyphs and their advances.
+    void setSize(double emPixels, double embolden = 0, double widthFactor = 1);
     double emPixels() const { return m_emPixels; }
 
     // Draws a code point with the named glyph of the face instead of its mapped one (for

@@ -30,7 +30,7 @@ const Lettering* FontSheet::faceOf(uint32_t codePoint) const
 
 void FontSheet::setEm(double em, const FontStyle& style)
 {
-    m_main->setSize(em, style.embolden * em);
+    m_main->setSize(em, style.embolden * em, style.widthFactor);
     if (m_fallback)
         m_fallback->setSize(em, style.fallbackEmbolden * em);
 }

@@ -13,6 +13,7 @@ constexpr Rgb creamGlow = Palette::parchment.highlight;
 constexpr Rgb darkGlow = rgbHex(0x1A110A);
 constexpr Rgb softDarkGlow = Palette::outline;
 constexpr double kScriptEmbolden = 0.035;
+constexpr double kLabelWidthFactor = 0.8;
 
 bool consume(std::string& text, const std::string& prefix)
 {
@@ -53,10 +54,15 @@ bool FontStyle::fromSheetName(const std::string& name, FontStyle& out)
 
     if (family == "Kuenst480BT")
     {
-        // Script capitals read badly in upper-case headings: the bold cut is a calligraphic roman.
-        out.face = bold ? Typeface::RomanBold : Typeface::Chancery;
+        // Script capitals read badly in upper-case headings and button labels: the bold cut and
+        // the glowing cuts (labels, counters, hints over the game) are a calligraphic roman; only
+        // the plain cut, the letters' hand, is the script.
+        const bool script = !bold && rest.empty();
+        out.face = script ? Typeface::Chancery : Typeface::RomanBold;
         // The script's hairlines vanish at this size: thickened to stems of at least 2 px.
-        out.embolden = bold ? 0 : kScriptEmbolden;
+        out.embolden = script ? kScriptEmbolden : 0;
+        // The glowing cuts label buttons of 100 units at 24: "MAIN MENU" must fit one.
+        out.widthFactor = !script && !bold ? kLabelWidthFactor : 1;
     }
     else if (family == "AdobeGaramondPro")
     {

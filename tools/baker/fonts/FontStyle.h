@@ -20,6 +20,7 @@ struct FontStyle
     int glowSpread = 0;      // pixels the coverage is dilated by before blurring
     double glowBlur = 0;     // Gaussian sigma in pixels
     double embolden = 0;     // fraction of the em every outline of the face is thickened by
+    double widthFactor = 1;  // below 1 a condensed cut of the face
     // Codes the face lacks come from a second face of the family (thickened to match).
     bool hasFallback = false;
     Typeface fallback = Typeface::Chancery;

@@ -205,19 +205,30 @@ void leftPanel(Canvas& canvas, Rng& rng, cairo_t* cr)
         rivet(cr, w / 2 - 11, y, 2.6, Palette::gilt.base);
 }
 
+// The closed palette's tabs stand 85.5 + 26 units right of a point 89.5 beyond the screen's left
+// edge: a tab picture's first columns lie off the screen and are left clear.
+constexpr double kTabClearLeft = 5;
+
 void tab(Canvas& canvas, Rng& rng, cairo_t* cr)
 {
     const double w = canvas.width(), h = canvas.height();
-    // Rounded on the right; the left end slides under the panel.
+    // Rounded on the right; the left end slides under the panel. With the palette closed the
+    // picture's left edge lies 4 units beyond the screen's: the tab starts inside it.
+    cairo_save(cr);
+    cairo_rectangle(cr, -w / 2 + kTabClearLeft, -h / 2, w, h);
+    cairo_clip(cr);
     roundedRectPath(cr, -w / 2 - 14, -h / 2 + 1, w + 13, h - 2, 13);
     Parts::gilt(cr);
     roundedRectPath(cr, -w / 2 - 14, -h / 2 + 4, w + 10, h - 8, 10);
     Parts::wood(cr, rng, Faces::darkWood, false, 1.0);
+    cairo_restore(cr);
 }
 
 void tabFrame(Canvas& canvas, Rng&, cairo_t* cr)
 {
     const double w = canvas.width(), h = canvas.height();
+    cairo_rectangle(cr, -w / 2 + kTabClearLeft, -h / 2, w, h);
+    cairo_clip(cr);
     roundedRectPath(cr, -w / 2 - 14, -h / 2 + 1, w + 13, h - 2, 13);
     cairo_set_line_width(cr, 6);
     setColor(cr, rgbHex(0xFFF0A0), 0.45);

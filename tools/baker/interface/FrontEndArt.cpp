@@ -199,7 +199,7 @@ void credits(Canvas& canvas, Rng& rng, cairo_t* cr)
     const Ink ink = Ink::plain(rgbHex(0x2F1C10));
     const Ink heading = Ink::plain(Palette::bannerRed.shadow);
     const double left = -w / 2 + 48, width = w - 96;
-    double y = -h / 2 + 26;
+    double y = -h / 2 + 20;
     y = flow(cr, Typeface::GaramondBold, 40, "Gravelkeep", left, y, width, heading, Align::Centre) + 12;
     y = flow(cr, Typeface::Chancery, 21,
              "A storybook siege, made by the Gravelkeep authors. Every picture and every sound in the game "
@@ -207,8 +207,8 @@ void credits(Canvas& canvas, Rng& rng, cairo_t* cr)
              left, y, width, ink, Align::Centre) + 14;
     y = flow(cr, Typeface::GaramondRegular, 16,
              "Built with Chipmunk2D, TinyXML, SDL2, OpenAL Soft, libsndfile, cairo, FreeType,\nlibpng and libjpeg.",
-             left, y, width, ink, Align::Centre) + 30;
-    y = flow(cr, Typeface::GaramondBold, 24, "Fonts", left, y, width, heading, Align::Centre) + 8;
+             left, y, width, ink, Align::Centre) + 18;
+    y = flow(cr, Typeface::GaramondBold, 24, "Fonts", left, y, width, heading, Align::Centre) + 6;
     y = flow(cr, Typeface::RomanBold, 16, "EB Garamond", left, y, width, ink) + 4;
     y = flow(cr, Typeface::GaramondRegular, 15,
              "Copyright \xC2\xA9 2010\xE2\x80\x93" "2012 Georg Duffner. This Font Software is licensed under the "
@@ -222,7 +222,7 @@ void credits(Canvas& canvas, Rng& rng, cairo_t* cr)
              "to include these font programs in a PostScript or PDF file that consists of a document that "
              "contains text to be displayed or printed using this font, regardless of the conditions or license "
              "applying to the document itself.",
-             left, y, width, ink) + 30;
+             left, y, width, ink) + 20;
     flow(cr, Typeface::Chancery, 22, "Thank you for playing!", left, y, width, heading, Align::Centre);
 }
 
@@ -256,7 +256,8 @@ void rankButton(Canvas& canvas, Rng& rng, cairo_t* cr)
     Letters::lineCentred(cr, Typeface::GaramondBold, size, "RANKS", 16, 0, Ink::gilt());
 }
 
-void inkPot(cairo_t* cr, Rng& rng, double x, double y)
+// lean: the quill's tilt in radians, negative to the left.
+void inkPot(cairo_t* cr, Rng& rng, double x, double y, double lean)
 {
     Parts::groundShadow(cr, x + 6, y + 30, 36, 10, 0.45);
     polygonPath(cr, {{x - 26, y + 30}, {x - 30, y}, {x - 14, y - 14}, {x + 14, y - 14}, {x + 30, y}, {x + 26, y + 30}});
@@ -269,7 +270,7 @@ void inkPot(cairo_t* cr, Rng& rng, double x, double y)
     // The quill leaning out of it.
     cairo_save(cr);
     cairo_translate(cr, x, y - 20);
-    cairo_rotate(cr, -0.55);
+    cairo_rotate(cr, lean);
     cairo_move_to(cr, 0, 0);
     cairo_curve_to(cr, -14, -60, -6, -120, 4, -170);
     cairo_curve_to(cr, 18, -120, 14, -60, 0, 0);
@@ -280,8 +281,9 @@ void inkPot(cairo_t* cr, Rng& rng, double x, double y)
 
 void introBackground(Canvas& canvas, Rng& rng, cairo_t* cr)
 {
-    // The letter's text starts at (-219, -60); the go-forth seal lies at (222, 127).
-    Parts::letterDesk(cr, rng, canvas.width(), canvas.height(), -300, -300, 640, 680);
+    // The letter's text starts at (-219, -60) and its last line ends near y 350; the go-forth
+    // seal lies at (222, 127). The paper's torn foot shows above the screen's bottom edge.
+    Parts::letterDesk(cr, rng, canvas.width(), canvas.height(), -300, -340, 640, 712);
     Parts::crown(cr, 20, -240, 96, 58);
     const Ink ink = Ink::plain(rgbHex(0x2F1C10));
     cairo_save(cr);
@@ -294,7 +296,8 @@ void introBackground(Canvas& canvas, Rng& rng, cairo_t* cr)
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     cairo_restore(cr);
-    inkPot(cr, rng, -420, 250);
+    // On the desk right of the letter, away from the back button at the bottom left.
+    inkPot(cr, rng, 430, 300, 0.3);
     Parts::vignette(cr, canvas.width(), canvas.height(), 0.55);
     noiseTexture(canvas.surface(), rng.next(), 5, 0.05, false);
 }

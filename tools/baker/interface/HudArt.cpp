@@ -26,8 +26,7 @@ const Swatch& medalSwatch(int i)
 
 void hudGame(Canvas&, Rng& rng, cairo_t* cr)
 {
-    // Raised plaques behind the medal slots and the ammunition socket, then the long board.
-    Parts::framedBoard(cr, rng, -198, -26, 216, 44, 12, Faces::darkWood, 3);
+    // The long board (nothing stands above it but the ammunition socket), then the socket.
     Parts::framedBoard(cr, rng, -449, -12, 898, 47, 10, Palette::wood, 3);
     cairo_arc(cr, ammoSelectorPos.x, ammoSelectorPos.y - 2, 34, 0, 2 * M_PI);
     Parts::gilt(cr);
@@ -66,9 +65,18 @@ void medalUnavailable(Canvas&, Rng&, cairo_t* cr)
     Parts::cross(cr, 0, 0, 22, 5, rgbHex(0xD0302A));
 }
 
-void practiceEmblem(Canvas&, Rng& rng, cairo_t* cr)
+void practiceEmblem(Canvas& canvas, Rng& rng, cairo_t* cr)
 {
-    // Two wooden practice swords crossed behind a round training shield.
+    // Drawn at the panel's (-291, 14): the picture's left part stays clear of the shot count and
+    // its right part, a plaque from x -196 to 16 of the panel, covers the three medal slots and
+    // their marks, which a castle on trial has no use for.
+    const double h = canvas.height();
+    const double left = -196 + 291, right = 16 + 291;
+    Parts::framedBoard(cr, rng, left, -h / 2 + 2, right - left, h - 4, 9, Faces::darkWood, 3);
+    // Two wooden practice swords crossed behind a round training shield, at the plaque's left.
+    cairo_save(cr);
+    cairo_translate(cr, left + 24, 0);
+    cairo_scale(cr, 0.62, 0.62);
     for (int side = -1; side <= 1; side += 2)
     {
         cairo_save(cr);
@@ -84,6 +92,10 @@ void practiceEmblem(Canvas&, Rng& rng, cairo_t* cr)
     cairo_arc(cr, 0, 0, 11, 0, 2 * M_PI);
     Parts::wood(cr, rng, Palette::wood, true, 1.0);
     rivet(cr, 0, 0, 3.2, Palette::metal.highlight);
+    cairo_restore(cr);
+    const double textLeft = left + 46, textWidth = right - 10 - textLeft;
+    const double size = Letters::fitLine(cr, Typeface::GaramondBold, "PRACTICE", textWidth, h * 0.5, 24);
+    Letters::lineCentred(cr, Typeface::GaramondBold, size, "PRACTICE", textLeft + textWidth / 2, 0, Ink::gilt());
 }
 
 void ammoSelectorBg(Canvas& canvas, Rng& rng, cairo_t* cr)
@@ -239,9 +251,9 @@ void laurel(cairo_t* cr, double cx, double cy, double radius, double side)
 void victoryFull(Canvas& canvas, Rng& rng, cairo_t* cr)
 {
     scroll(canvas, rng, cr);
-    // Laurels frame the medal at (0, -15).
-    laurel(cr, 0, -15, 50, -1);
-    laurel(cr, 0, -15, 50, 1);
+    // Laurels frame the medal (its disc about (0, -17)), ending above the shot count's line.
+    laurel(cr, 0, -24, 30, -1);
+    laurel(cr, 0, -24, 30, 1);
     titleRibbon(canvas, rng, cr, -80, 250, "VICTORY!");
 }
 
@@ -257,7 +269,9 @@ void victoryMediocre(Canvas& canvas, Rng& rng, cairo_t* cr)
 
 void largeMedal(Canvas&, Rng& rng, cairo_t* cr, const Swatch& metal)
 {
-    Parts::medal(cr, rng, 0, 12, 30, metal, true);
+    // High in the picture: drawn at 0.8 at the victory screen's (0, -15), the disc ends above the
+    // shot count's line.
+    Parts::medal(cr, rng, 0, -2, 24, metal, true);
 }
 
 void buttonPlate(Canvas& canvas, Rng& rng, cairo_t* cr, const Swatch& face, bool pressed, bool disabled)
@@ -266,10 +280,11 @@ void buttonPlate(Canvas& canvas, Rng& rng, cairo_t* cr, const Swatch& face, bool
     Parts::plate(cr, rng, w - 2, h - 2, face, pressed);
     if (disabled)
     {
-        // Greyed over everything, rim included.
+        // Greyed over everything, rim included, and dark: a disabled label is drawn faint (its
+        // light glow at a fifth), and only a dark plate lets it read.
         roundedRectPath(cr, -w / 2, -h / 2, w, h, 10);
         cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-        setColor(cr, rgbHex(0x8A8680), 0.55);
+        setColor(cr, rgbHex(0x4A4742), 0.8);
         cairo_fill(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     }

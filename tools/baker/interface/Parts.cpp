@@ -654,10 +654,10 @@ void Parts::letterDesk(cairo_t* cr, Rng& rng, double w, double h, double x, doub
     }
     cairo_save(cr);
     cairo_rotate(cr, -M_PI / 180);
-    // A second sheet peeking out underneath.
+    // A second sheet peeking out underneath, its foot no lower than the letter's.
     cairo_save(cr);
-    cairo_rotate(cr, 2.5 * M_PI / 180);
-    roughRectPath(cr, rng, x + 14, y + 10, lw, lh, 2);
+    cairo_rotate(cr, 1.5 * M_PI / 180);
+    roughRectPath(cr, rng, x + 14, y + 4, lw, lh, 2);
     parchment(cr, rng, 1.2, 1.2);
     cairo_restore(cr);
     groundShadow(cr, x + lw / 2 + 10, y + lh / 2 + 12, lw * 0.56, lh * 0.56, 0.35);

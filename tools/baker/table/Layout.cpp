@@ -37,6 +37,7 @@ const std::vector<TuningValue>& tuningOverrides()
         number("m_UI_MAIN_MENU_BUTTON_TOP_OFFSET", MainMenu::buttonTop),
         number("m_UI_MAIN_MENU_BUTTON_SCALE", MainMenu::buttonScale),
         vector("m_UI_MAIN_MENU_COPYRIGHT_POSITION", MainMenu::copyrightPos),
+        number("m_UI_HUD_GAME_VICTORY_SCREEN_TEXT_SHOTS_CRUSHED_FONT_SIZE", Victory::shotsCrushedFontSize),
         vector("m_GAME_BACKGROUND_TEXTURE_OFFSET", Background::textureOffset),
         number("m_UI_RANK_SNAP_MIN_SPEED", Rank::snapMinSpeed),
         number("m_UI_RANK_SNAP_TIME", Rank::snapTime),

@@ -49,9 +49,11 @@ constexpr Size button{300, 58};        // "button_mainMenu_up.png" / "_down.png"
 constexpr Size buttonLabel{220, 36};   // "text_NewGame_up.png" and the other word images
 constexpr Size rankIcon{48, 48};       // "icon_rank_brown.png" / "icon_rank_white.png"
 constexpr Vec2 copyrightPos{0, 334};   // "MainMenuCopyright.png"
-constexpr Size copyright{360, 24};
+constexpr Size copyright{560, 32};     // lettering about 14 px high
 constexpr Vec2 creditsPos{0, 60};      // "credits.png" centre
-constexpr Size credits{700, 520};
+// Below the title of the menu's background (its lowest ink at y -190) and clear of the back
+// button's right end (x -336).
+constexpr Size credits{640, 470};
 constexpr Vec2 creditsBackPos{-411, 275};
 } // namespace MainMenu
 
@@ -81,7 +83,8 @@ constexpr Size backButton{150, 64};    // "button_regionBack.png" / "_down.png"
 // Card-relative positions are given in the card's own space (its centre at the origin).
 namespace Rank
 {
-constexpr float cardSpacing = 420;
+// Wide enough that the neighbours of the card on show lie wholly beyond the screen's edges.
+constexpr float cardSpacing = 760;
 constexpr Vec2 cardScale{1, 1};
 
 constexpr Vec2 headerPos{0, -318};     // "ranks_header.png"
@@ -129,6 +132,12 @@ constexpr float snapMinSpeed = 240;
 constexpr float snapTime = 0.35f;
 constexpr float touchIdleTime = 0.12f;
 } // namespace Rank
+
+// Victory screen: the medal above the shot count, the OK button below it.
+namespace Victory
+{
+constexpr float shotsCrushedFontSize = 28; // fits between the medal and the button
+} // namespace Victory
 
 // One tuning override written into "config.xml".
 struct TuningValue

@@ -237,12 +237,14 @@ double profileAt(const Profile& p, double x)
 
 void silhouette(cairo_t* cr, const Profile& p, double bottom)
 {
+    // The ridge runs on beyond both edges of the tile (it repeats), so that the rim light along
+    // the path's outline never lights the tile's first or last columns: they must meet.
+    const int margin = 24;
     cairo_new_path(cr);
-    cairo_move_to(cr, -1, bottom);
-    for (int x = 0; x <= tileSize; x += 2)
-        cairo_line_to(cr, x, p.top[size_t(x)]);
-    cairo_line_to(cr, tileSize + 1, p.top[tileSize]);
-    cairo_line_to(cr, tileSize + 1, bottom);
+    cairo_move_to(cr, -margin, bottom + margin);
+    for (int x = -margin; x <= tileSize + margin; x += 2)
+        cairo_line_to(cr, x, profileAt(p, x));
+    cairo_line_to(cr, tileSize + margin, bottom + margin);
     cairo_close_path(cr);
 }
 

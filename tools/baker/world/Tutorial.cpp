@@ -119,7 +119,9 @@ void tapIcon(cairo_t* cr, double cx, double cy, int kind)
     }
 }
 
-bool drawHint(const ArtSink& sink, const std::string& name, const std::string& text, int kind)
+// cardWidth: the card's share of the picture's width, from its left edge; the rest stays clear.
+bool drawHint(const ArtSink& sink, const std::string& name, const std::string& text, int kind,
+              double cardWidth = 1.0)
 {
     cairo_font_face_t* face = letteringFace();
     if (!face)
@@ -130,7 +132,7 @@ bool drawHint(const ArtSink& sink, const std::string& name, const std::string& t
     Canvas canvas = sink.canvasFor(name);
     cairo_t* cr = canvas.cr();
     Rng rng(name);
-    const double w = canvas.width(), h = canvas.height();
+    const double w = canvas.width() * cardWidth, h = canvas.height();
     // Card with burnt edges and a soft drop shadow.
     cairo_new_path(cr);
     roundedRectPath(cr, 5, 6, w - 8, h - 9, 10);
@@ -151,10 +153,13 @@ bool drawHint(const ArtSink& sink, const std::string& name, const std::string& t
     lightBand(cr, Palette::parchment.detail, 3, 0.35, true);
     strokeOutline(cr, 2.0);
     cairo_new_path(cr);
-    tapIcon(cr, 38, 40, kind);
+    // A full card has the finger on the left and the lettering beside it; a narrow one stacks
+    // the lettering under the finger.
+    const bool narrow = cardWidth < 1.0;
+    tapIcon(cr, narrow ? w / 2 : 38, narrow ? 24 : 40, kind);
 
-    // Lettering: the largest size at which the text fits the right-hand area in three lines.
-    const double left = 76, right = w - 14, top = 10, bottom = h - 16;
+    // Lettering: the largest size at which the text fits its area in three lines.
+    const double left = narrow ? 12 : 76, right = w - 14, top = narrow ? 68 : 10, bottom = h - 14;
     cairo_set_font_face(cr, face);
     double size = 26;
     std::vector<std::string> lines;
@@ -203,7 +208,9 @@ void addTutorialJobs(std::vector<ArtJob>& jobs)
     jobs.push_back({"TutorialGame00.png", [](const ArtSink& sink) {
                         return drawHint(sink, "TutorialGame00.png", "Tap to go to your trebuchet", 0) &&
                                drawHint(sink, "TutorialGame01.png", "Tap to swing, tap again to release", 1) &&
-                               drawHint(sink, "TutorialGame02.png", "Tap to reload", 2);
+                               // Shown from the trebuchet's view, where the picture's right
+                               // half would run past the screen's right edge: a half card.
+                               drawHint(sink, "TutorialGame02.png", "Tap to reload", 2, 0.5);
                     }});
 }
 
