@@ -83,8 +83,14 @@ public:
     Weft::Vector2f getFocusPoint() const;
 
     // Level data string ------------------------------------------------------------------------
+    // The most pieces a level text may hold: three times the largest campaign castle (61) and
+    // five times the editor's coins. Thousands of pieces, a pile of them on one spot above all,
+    // would make every physics step take seconds.
+    static constexpr size_t kMaxPieces = 200;
+
     // Parses with the offset (1350, 0); when that succeeds creates every record's piece in order
-    // and counts the characters. Nothing is created when it fails.
+    // and counts the characters. Nothing is created when it fails, nor (with an error line) for
+    // more than kMaxPieces pieces.
     bool loadFromString(const char* pieceRecords);
     static bool parsePieceRecords(const char* text, std::vector<PieceRecord>& out,
                                   const Weft::Vector2f& offset);
