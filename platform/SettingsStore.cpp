@@ -169,15 +169,22 @@ StoreDictionaryPtr SettingsStore::get(const std::string& key)
     return nullptr;
 }
 
-void SettingsStore::set(const std::string& key, const StoreDictionaryPtr& dictionary)
+bool SettingsStore::set(const std::string& key, const StoreDictionaryPtr& dictionary)
 {
     const std::string folder = getFolder();
     if (folder.empty())
     {
         std::cerr << "ERROR: There is no user data folder; the settings are not saved." << std::endl;
-        return;
+        return false;
     }
     m_pending[folder + "/" + fileNameForKey(key)] = PendingWrite {key, dictionary};
+    return true;
+}
+
+bool SettingsStore::isPending(const std::string& key) const
+{
+    const std::string folder = getFolder();
+    return !folder.empty() && m_pending.count(folder + "/" + fileNameForKey(key)) != 0;
 }
 
 bool SettingsStore::synchronize()

@@ -33,8 +33,11 @@ public:
 
     // The tree under key, or null when the store holds none (or its file does not parse).
     StoreDictionaryPtr get(const std::string& key);
-    // Replaces the tree under key; it reaches the disk at the next synchronize.
-    void set(const std::string& key, const StoreDictionaryPtr& dictionary);
+    // Replaces the tree under key; it reaches the disk at the next synchronize. False, with an
+    // error line, when there is no folder to keep it in.
+    bool set(const std::string& key, const StoreDictionaryPtr& dictionary);
+    // The tree under key is set but not yet written.
+    bool isPending(const std::string& key) const;
     // Writes every tree set since its last successful write. False when any write failed;
     // those stay pending.
     bool synchronize();

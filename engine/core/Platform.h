@@ -113,8 +113,9 @@ void storeBeginWrite();
 void storeWriteValues(const std::map<std::string, std::string>& values);
 // Pops the innermost dictionary and stores it under key in the one below; when it was the
 // outermost, it replaces the whole tree under key at the top level and the store is written
-// to permanent storage before this returns.
-void storeEndWrite(const std::string& key);
+// to permanent storage before this returns. False when that tree did not reach permanent
+// storage (it is tried again at the next write).
+bool storeEndWrite(const std::string& key);
 
 } // namespace Platform
 } // namespace Weft

@@ -100,13 +100,14 @@ void SharedObject::clear()
     m_root.clear();
 }
 
-void SharedObject::flush()
+bool SharedObject::flush()
 {
     Platform::storeBeginWrite();
     m_root.writeToStore();
-    Platform::storeEndWrite(getName());
+    const bool isWritten = Platform::storeEndWrite(getName());
     m_storedRoot = m_root;
     m_isStored = true;
+    return isWritten;
 }
 
 } // namespace Weft
