@@ -112,5 +112,10 @@ bool storeEndWrite(const std::string& key)
     return true;
 }
 
+void storeSetAside(const std::string& key)
+{
+    SettingsStore::getInstance().setAsideBeforeWrite(key);
+}
+
 } // namespace Platform
 } // namespace Weft

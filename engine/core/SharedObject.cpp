@@ -100,6 +100,11 @@ void SharedObject::clear()
     m_root.clear();
 }
 
+void SharedObject::setStoredTreeAside()
+{
+    Platform::storeSetAside(getName());
+}
+
 bool SharedObject::flush()
 {
     Platform::storeBeginWrite();

@@ -66,6 +66,7 @@ public:
     void setSavedAchievementProgress(int achievementId, int value);
     void saveAchievementProgress();
 
+    // False, out unchanged, unless the value under key is the whole decimal text of an int.
     static bool readInt(const Node& node, const std::string& key, int& out);
     static void writeInt(Node& node, const std::string& key, int value);
 
