@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <iostream>
 #include <locale>
 #include <sstream>
@@ -87,40 +86,22 @@ bool readsAsInt(const std::string& text, int& out)
     return true;
 }
 
-// Why a stored value is no value of the progress, or "": every value is a whole number, and an
-// achievement's progress lies from 0 to its goal.
-std::string describeUnreadable(const std::string& store, const std::string& path, const std::string& text)
-{
-    int value = 0;
-    if (!readsAsInt(text, value))
-        return "is not a whole number";
-    if (store != kPlayerData || path.compare(0, std::strlen(kRanks) + 1, std::string(kRanks) + "/") != 0)
-        return "";
-    for (int i = 0; i < ACHIEVEMENT_COUNT; ++i)
-    {
-        const int64_t goal = Achievements::getAchievement(i).m_goal;
-        if (path == std::string(kRanks) + "/" + std::to_string(i) && (value < 0 || value > goal))
-            return "is not a progress from 0 to " + std::to_string(goal);
-    }
-    return "";
-}
-
-// Leaves out, each with one warning, the values of node (at path in the store) that are no
-// values of the progress; true when it left out any.
+// Leaves out, each with one warning, the values of node (at path in the store) that are not
+// whole numbers, as every value of the progress is; true when it left out any.
 bool dropUnreadableValues(const std::string& store, Node& node, const std::string& path)
 {
     bool dropped = false;
     for (auto it = node.m_values.begin(); it != node.m_values.end();)
     {
-        const std::string key = path + it->first;
-        const std::string problem = describeUnreadable(store, key, it->second);
-        if (problem.empty())
+        int value = 0;
+        if (readsAsInt(it->second, value))
         {
             ++it;
             continue;
         }
-        std::cerr << "WARNING: PlayerInfo: the value of '" << key << "' in the store '" << store << "' " << problem
-                  << "; it is left out, and the store's file is kept aside before it is written again."
+        std::cerr << "WARNING: PlayerInfo: the value of '" << path + it->first << "' in the store '" << store
+                  << "' is not a whole number; it is left out, and the store's file is kept aside before it is "
+                     "written again."
                   << std::endl;
         it = node.m_values.erase(it);
         dropped = true;

@@ -335,7 +335,7 @@ TEST_F(PlayerInfoTest, StoredValuesOfTheWrongTypeAreLeftOutWithOneWarningEachAnd
         int achievement;
         std::string text;
         bool kept;
-    } values[] = {{0, "1e308", false}, {1, "1.5", false}, {2, "2147483647", false}, {3, "nan", false},
+    } values[] = {{0, "1e308", false}, {1, "1.5", false}, {2, "2147483647", true}, {3, "nan", false},
                   {4, "0x10", false},  {5, nines, false},  {6, "1", true},           {7, "0", true}};
     for (const auto& v : values)
         ranks.m_values[std::to_string(v.achievement)] = v.text;
@@ -353,13 +353,8 @@ TEST_F(PlayerInfoTest, StoredValuesOfTheWrongTypeAreLeftOutWithOneWarningEachAnd
     {
         if (v.kept)
             continue;
-        const std::string problem =
-            v.text == "2147483647"
-                ? "is not a progress from 0 to " +
-                      std::to_string(Achievements::getAchievement(v.achievement).m_goal)
-                : "is not a whole number";
         expected += "WARNING: PlayerInfo: the value of 'ranks/" + std::to_string(v.achievement) +
-                    "' in the store 'player-data' " + problem + tail;
+                    "' in the store 'player-data' is not a whole number" + tail;
     }
     EXPECT_EQ(log, expected);
     for (const auto& v : values)
@@ -381,6 +376,6 @@ TEST_F(PlayerInfoTest, StoredValuesOfTheWrongTypeAreLeftOutWithOneWarningEachAnd
     Weft::Platform::SettingsStore::getInstance().reset();
     const Node rewritten = stored("player-data");
     EXPECT_EQ(rewritten.m_values.count("currentSkin"), 0u);
-    EXPECT_EQ(rewritten.m_children.at("ranks").m_values, (Texts{{"6", "1"}, {"7", "0"}}));
+    EXPECT_EQ(rewritten.m_children.at("ranks").m_values, (Texts{{"2", "2147483647"}, {"6", "1"}, {"7", "0"}}));
     EXPECT_EQ(rewritten.m_children.at("skins").m_values, (Texts{{"skin_2", "1"}, {"skin_3", "1"}}));
 }
