@@ -366,6 +366,20 @@ void StageGVK::editUserLevel(const std::string& key)
         world->stopAmbientSound();
 }
 
+namespace
+{
+// The piece records of a level text; a background and "~" alone is an empty castle, as saving
+// one writes it.
+bool readCastleRecords(const std::string& text, std::vector<PieceRecord>& records)
+{
+    int8_t background = 0;
+    size_t recordsStart = 0;
+    if (splitLevelText(text, background, recordsStart) && recordsStart == text.size())
+        return true;
+    return PieceSet::parsePieceRecords(text.c_str() + recordsStart, records, Weft::Vector2f(kLevelTextOriginX, 0.0f));
+}
+} // namespace
+
 bool StageGVK::readOpenableUserLevel(const Weft::SharedObject::Node& root, const std::string& key,
                                      std::string& text)
 {
@@ -375,8 +389,6 @@ bool StageGVK::readOpenableUserLevel(const Weft::SharedObject::Node& root, const
         return true; // an unused slot opens an empty castle
     std::ostringstream problem;
     std::vector<PieceRecord> records;
-    int8_t background = 0;
-    size_t recordsStart = 0;
     bool known = false;
     const PieceRecord* bad = nullptr;
     if (value == root.m_values.end())
@@ -388,12 +400,8 @@ bool StageGVK::readOpenableUserLevel(const Weft::SharedObject::Node& root, const
         problem << "holds a text of " << value->second.size() << " characters, more than the "
                 << InteractionModeEdit::kMaxClipboardTextLength << " a castle may have";
     }
-    else if (!readUserLevelText(root, key, text) ||
-             (!(splitLevelText(text, background, recordsStart) && recordsStart == text.size()) &&
-              !PieceSet::parsePieceRecords(text.c_str() + recordsStart, records,
-                                           Weft::Vector2f(kLevelTextOriginX, 0.0f))))
+    else if (!readUserLevelText(root, key, text) || !readCastleRecords(text, records))
     {
-        // Only a background and "~" is an empty castle, as saving one writes it.
         problem << "holds no castle the editor can read";
     }
     else if (static_cast<int>(records.size()) > getInteractionModeEdit()->getMaxCoins())
