@@ -83,10 +83,10 @@ public:
     Weft::Vector2f getFocusPoint() const;
 
     // Level data string ------------------------------------------------------------------------
-    // The most pieces a level text may hold: three times the largest campaign castle (61) and
-    // five times the editor's coins. Thousands of pieces, a pile of them on one spot above all,
-    // would make every physics step take seconds.
-    static constexpr size_t kMaxPieces = 200;
+    // The most pieces a level text may hold: about twice the largest campaign castle (61) and
+    // three times the editor's coins. The cost of a step grows with the square of the pieces
+    // that touch: thousands piled on one spot take seconds per step, this many a fifth of one.
+    static constexpr size_t kMaxPieces = 120;
 
     // Parses with the offset (1350, 0); when that succeeds creates every record's piece in order
     // and counts the characters. Nothing is created when it fails, nor (with an error line) for

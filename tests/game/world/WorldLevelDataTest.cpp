@@ -210,7 +210,7 @@ TEST_F(WorldLevelDataTest, ALevelTextOfMorePiecesThanACastleMayHaveIsRefusedWith
         EXPECT_EQ(world().getPieceSet()->getPieceCount(), c.loads ? static_cast<int>(c.pieces) : 0) << c.pieces;
         EXPECT_EQ(log, c.loads ? std::string()
                                : "ERROR: World: the level text holds " + std::to_string(c.pieces) +
-                                     " pieces, more than the 200 a castle may have. Nothing is loaded.\n")
+                                     " pieces, more than the 120 a castle may have. Nothing is loaded.\n")
             << c.pieces;
         // The background is set all the same, as for a malformed castle.
         EXPECT_EQ("bg_jungleMountain.jpg", game().getBackgroundTileName());
