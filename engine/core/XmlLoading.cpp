@@ -195,8 +195,9 @@ private:
         return p;
     }
 
-    // One character read as text; value (when given) receives it as TinyXML decodes it before
-    // the encoding is known: an entity as its one character, an unknown one as nothing.
+    // One character read as text, an entity whole; null where TinyXML fails on an entity. value
+    // (when given) receives it as TinyXML decodes it before the encoding is known: an entity as
+    // its one character, an unknown one as nothing.
     const char* readChar(const char* p, std::string* value) const
     {
         const size_t length = charLength(p);
@@ -206,8 +207,6 @@ private:
                 value->append(p, length);
             return p + length;
         }
-        if (!value)
-            return p + 1; // an entity holds no markup: reading it a byte at a time ends alike
         if (p[1] == '#' && p[2])
         {
             const bool hex = p[2] == 'x';
@@ -231,7 +230,8 @@ private:
                     return nullptr;
                 code += scale * digit;
             }
-            *value += static_cast<char>(code);
+            if (value)
+                *value += static_cast<char>(code);
             return end + 1;
         }
         static const struct
@@ -241,11 +241,12 @@ private:
         } entities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
         for (const auto& entity : entities)
         {
-            const size_t length = std::strlen(entity.text);
-            if (std::strncmp(entity.text, p, length) == 0)
+            const size_t entityLength = std::strlen(entity.text);
+            if (std::strncmp(entity.text, p, entityLength) == 0)
             {
-                *value += entity.character;
-                return p + length;
+                if (value)
+                    *value += entity.character;
+                return p + entityLength;
             }
         }
         return p + 1;

@@ -125,6 +125,8 @@ TEST(XmlNestingTest, TheMeasuredNestingIsTheParsersThroughCommentsQuotesEncoding
         {"an unterminated comment", "<a><b><!-- <c><d>"},
         {"text after the root", "<a></a>text<b><c></c></b>"},
         {"entities in text", "<a>&lt;b&gt;&#60;&#x3c;<b>&amp;</b></a>"},
+        {"a character reference without its semicolon stops the parser", "\xEF\xBB\xBF<a>&#<\xFF><b></b>"},
+        {"a character reference of other than digits stops the parser", "<a>&#1x;<b></b></a>"},
         {"an element name of non-ASCII bytes", "<\xC3\xA9t\xC3\xA9><\xC3\xA9/></\xC3\xA9t\xC3\xA9>"},
         {"white space inside the end tag", "<a><b></b ></a >"},
         {"no name after the angle bracket", "<a>< b></b></a>"},
