@@ -84,8 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<Preloader::SoundRequest> sounds = preloader->m_soundRequests;
     for (const Preloader::SoundRequest& sound : sounds)
     {
-        fuzzCheck(sound.capacity >= 1 && sound.capacity <= Preloader::s_maxSoundCapacity,
-                  "a sound asks for no voice or for more than the cap");
+        fuzzCheck(sound.capacity >= 1, "a sound asks for no voice");
     }
 
     preloader->loadManifest(paths.front());

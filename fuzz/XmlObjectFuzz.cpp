@@ -1,6 +1,7 @@
 // XML loading into objects by class name: a document <object class="C" name="N">...members...</object>
 // is parsed through the engine's document loader and handed to C's factory. Nothing may crash,
-// whatever the members say.
+// whatever the members say. The nesting measured before parsing is the one TinyXML's parser
+// reaches (when it is within the limit, so that the parser can be run to compare).
 #include "FuzzTarget.h"
 
 #include "engine/core/Object.h"
@@ -10,6 +11,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +37,29 @@ bool needsPlatform(const std::string& className)
     return false;
 }
 
+size_t treeDepth(const TiXmlNode* node)
+{
+    size_t deepest = 0;
+    for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
+        if (child->ToElement())
+            deepest = std::max(deepest, 1 + treeDepth(child));
+    return deepest;
+}
+
+void checkNesting(const uint8_t* data, size_t size)
+{
+    std::string text(reinterpret_cast<const char*>(data), size);
+    text = text.substr(0, text.find('\0'));
+    text.append(8, '\0');
+    size_t offset = 0;
+    const size_t measured = Weft::xmlNestingDepth(text.c_str(), Weft::kMaxXmlNesting, offset);
+    if (measured > Weft::kMaxXmlNesting)
+        return;
+    TiXmlDocument document;
+    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    fuzzCheck(treeDepth(&document) == measured, "the measured nesting is not the parser's");
+}
+
 std::string scratchPath()
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
@@ -47,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Weft::ObjectRegistry* registry = new Weft::ObjectRegistry();
     static const std::string path = scratchPath();
+    checkNesting(data, size);
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));

@@ -87,28 +87,34 @@ void storeWriteValues(const std::map<std::string, std::string>& values)
     }
 }
 
-void storeEndWrite(const std::string& key)
+bool storeEndWrite(const std::string& key)
 {
     if (s_dictionaryStack.empty())
-        return;
+        return false;
     const OpenDictionary finished = s_dictionaryStack.back();
     s_dictionaryStack.pop_back();
     if (!finished.isWritable)
-        return;
+        return false;
     if (s_dictionaryStack.empty())
     {
         SettingsStore& store = SettingsStore::getInstance();
-        store.set(key, finished.dictionary);
+        const bool isSet = store.set(key, finished.dictionary);
         store.synchronize();
-        return;
+        return isSet && !store.isPending(key);
     }
     OpenDictionary& parent = s_dictionaryStack.back();
     if (!parent.isWritable)
-        return;
+        return false;
     StoreEntry& entry = parent.dictionary->m_entries[key];
     entry.isDictionary = true;
     entry.text.clear();
     entry.dictionary = finished.dictionary;
+    return true;
+}
+
+void storeSetAside(const std::string& key)
+{
+    SettingsStore::getInstance().setAsideBeforeWrite(key);
 }
 
 } // namespace Platform

@@ -22,6 +22,7 @@ namespace
 {
 const char* const kFolderName = "settings";
 const char* const kFileSuffix = ".store";
+const char* const kUnreadable = "could not be read";
 // Leaves room for the suffix, a temporary suffix and an aside suffix within NAME_MAX (255).
 const size_t kMaxEncodedName = 200;
 // Settings trees are small; a larger file is not one of ours.
@@ -96,6 +97,7 @@ void SettingsStore::reset()
 {
     m_pending.clear();
     m_openedFolders.clear();
+    m_setAside.clear();
     s_dictionaryStack.clear();
 }
 
@@ -115,17 +117,17 @@ bool SettingsStore::step(WriteStep writeStep)
     return true;
 }
 
-bool SettingsStore::moveAside(const std::string& path)
+bool SettingsStore::moveAside(const std::string& path, const char* reason)
 {
     std::string aside;
     const auto nameFor = [&path](unsigned attempt) { return path + ".unreadable-" + std::to_string(attempt); };
     if (FileSystem::renameToFreeName(path, nameFor, 1000, aside))
     {
-        std::cerr << "WARNING: Settings file '" << path << "' could not be read and was moved aside to '" << aside
+        std::cerr << "WARNING: Settings file '" << path << "' " << reason << " and was moved aside to '" << aside
                   << "'." << std::endl;
         return true;
     }
-    std::cerr << "WARNING: Settings file '" << path << "' could not be read and could not be moved aside ("
+    std::cerr << "WARNING: Settings file '" << path << "' " << reason << " and could not be moved aside ("
               << describeError(errno) << "); it is left in place and not written over." << std::endl;
     return false;
 }
@@ -165,19 +167,33 @@ StoreDictionaryPtr SettingsStore::get(const std::string& key)
     if (readFile(path, key, dictionary, wasUnreadable))
         return dictionary;
     if (wasUnreadable)
-        moveAside(path);
+        moveAside(path, kUnreadable);
     return nullptr;
 }
 
-void SettingsStore::set(const std::string& key, const StoreDictionaryPtr& dictionary)
+bool SettingsStore::set(const std::string& key, const StoreDictionaryPtr& dictionary)
 {
     const std::string folder = getFolder();
     if (folder.empty())
     {
         std::cerr << "ERROR: There is no user data folder; the settings are not saved." << std::endl;
-        return;
+        return false;
     }
     m_pending[folder + "/" + fileNameForKey(key)] = PendingWrite {key, dictionary};
+    return true;
+}
+
+void SettingsStore::setAsideBeforeWrite(const std::string& key)
+{
+    const std::string folder = getFolder();
+    if (!folder.empty())
+        m_setAside.insert(folder + "/" + fileNameForKey(key));
+}
+
+bool SettingsStore::isPending(const std::string& key) const
+{
+    const std::string folder = getFolder();
+    return !folder.empty() && m_pending.count(folder + "/" + fileNameForKey(key)) != 0;
 }
 
 bool SettingsStore::synchronize()
@@ -210,9 +226,13 @@ bool SettingsStore::writeFile(const std::string& folder, const std::string& path
     // Whatever is there and does not parse must survive: move it aside first.
     StoreDictionaryPtr existing;
     bool wasUnreadable = false;
-    readFile(path, write.key, existing, wasUnreadable);
-    if (wasUnreadable && !moveAside(path))
+    const bool found = readFile(path, write.key, existing, wasUnreadable);
+    if (wasUnreadable && !moveAside(path, kUnreadable))
         return false;
+    // Kept as it was for the same reason, once.
+    if (found && m_setAside.count(path) && !moveAside(path, "holds values that do not read as what they stand for"))
+        return false;
+    m_setAside.erase(path);
 
     // The store's steps are the replacement's, in the same order.
     static_assert(int(WS_TemporaryCreated) == int(FileSystem::RS_TemporaryCreated) &&

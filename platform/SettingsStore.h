@@ -33,8 +33,14 @@ public:
 
     // The tree under key, or null when the store holds none (or its file does not parse).
     StoreDictionaryPtr get(const std::string& key);
-    // Replaces the tree under key; it reaches the disk at the next synchronize.
-    void set(const std::string& key, const StoreDictionaryPtr& dictionary);
+    // Replaces the tree under key; it reaches the disk at the next synchronize. False, with an
+    // error line, when there is no folder to keep it in.
+    bool set(const std::string& key, const StoreDictionaryPtr& dictionary);
+    // The tree under key is set but not yet written.
+    bool isPending(const std::string& key) const;
+    // The file of key, when there is one, is moved aside as an unreadable one is before the next
+    // write replaces it (its values did not read as what they stand for).
+    void setAsideBeforeWrite(const std::string& key);
     // Writes every tree set since its last successful write. False when any write failed;
     // those stay pending.
     bool synchronize();
@@ -63,13 +69,15 @@ private:
     void openFolder(const std::string& folder);
     bool readFile(const std::string& path, const std::string& key, StoreDictionaryPtr& dictionary,
                   bool& wasUnreadable);
-    bool moveAside(const std::string& path);
+    // reason: why, for the warning ("could not be read").
+    bool moveAside(const std::string& path, const char* reason);
     bool writeFile(const std::string& folder, const std::string& path, const PendingWrite& write);
     bool step(WriteStep step);
 
     // By file path, so a change of folder never sends a tree to the wrong one.
     std::map<std::string, PendingWrite> m_pending;
     std::set<std::string> m_openedFolders;
+    std::set<std::string> m_setAside; // file paths
     WriteStepHook m_writeStepHook = nullptr;
     void* m_pWriteStepContext = nullptr;
 };

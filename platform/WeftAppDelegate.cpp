@@ -348,7 +348,13 @@ int WeftAppDelegate::runMainLoop(uint64_t maxFrames)
         if (maxFrames > 0 && m_pGameView->getFramesDrawn() >= maxFrames)
             applicationWillTerminate();
     }
-    return 0;
+    return m_exitStatus;
+}
+
+void WeftAppDelegate::endMainLoop(int status)
+{
+    m_exitStatus = status;
+    applicationWillTerminate();
 }
 
 } // namespace Weft

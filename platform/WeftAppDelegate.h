@@ -61,6 +61,7 @@ public:
     void handleEvent(const SDL_Event& event);
     // Until quit, or until maxFrames frames were drawn (0: no limit); returns the exit status.
     int runMainLoop(uint64_t maxFrames);
+    void endMainLoop(int status) override;
     bool isTerminating() const { return m_isTerminating; }
 
     GameWindow* getGameWindow() const { return m_pGameWindow.get(); }
@@ -88,6 +89,7 @@ private:
     TouchTracker m_touchTracker;
     ContextHandlerFactory m_contextHandlerFactory;
     bool m_isTerminating = false;
+    int m_exitStatus = 0; // what runMainLoop returns
 };
 
 // "RendererGLES1" and "RendererGLES2" (exactly) get a new handler of their version, made

@@ -51,11 +51,12 @@ bool settingText(const TiXmlElement* root, const char* name, std::string& text)
 const double kMinFramesPerSecond = 1.0;
 const double kMaxFramesPerSecond = 240.0;
 
-double usableFrameRate(double framesPerSecond)
+// written: the setting's text as the file gives it, named in the warning.
+double usableFrameRate(double framesPerSecond, const std::string& written)
 {
     if (framesPerSecond >= kMinFramesPerSecond && framesPerSecond <= kMaxFramesPerSecond)
         return framesPerSecond;
-    std::cerr << "WARNING: desiredFramesPerSecond " << framesPerSecond << " is not a rate from "
+    std::cerr << "WARNING: desiredFramesPerSecond " << written << " is not a rate from "
               << kMinFramesPerSecond << " to " << kMaxFramesPerSecond << " frames per second; using "
               << Application::kDefaultFramesPerSecond << "." << std::endl;
     return Application::kDefaultFramesPerSecond;
@@ -76,8 +77,9 @@ Application::Application(const std::string& startupFileName)
     std::string text;
     if (settingText(root, "stageDimensions", text) && !text.empty())
         readValue(text, stageDimensions);
-    if (settingText(root, "desiredFramesPerSecond", text) && !text.empty())
-        readValue(text, framesPerSecond);
+    std::string framesPerSecondText;
+    if (settingText(root, "desiredFramesPerSecond", framesPerSecondText) && !framesPerSecondText.empty())
+        readValue(framesPerSecondText, framesPerSecond);
     if (settingText(root, "stageClass", text))
         stageClass = text;
     if (settingText(root, "desiredTitle", text))
@@ -103,7 +105,7 @@ Application::Application(const std::string& startupFileName)
                   << "'. Using the default." << std::endl;
     }
 
-    m_pRunner = new ApplicationRunner(this, stageDimensions, stageClass, usableFrameRate(framesPerSecond));
+    m_pRunner = new ApplicationRunner(this, stageDimensions, stageClass, usableFrameRate(framesPerSecond, framesPerSecondText));
 }
 
 Application::~Application()
@@ -166,7 +168,14 @@ int Application::run(int argc, char** argv)
     m_pRunner->setRunning(true);
     const int result = Platform::applicationMain(argc, argv, "WeftAppDelegate");
     m_pRunner->setRunning(false);
-    return result;
+    return result != 0 ? result : m_exitStatus;
+}
+
+void Application::endRun(int status)
+{
+    m_exitStatus = status;
+    if (ApplicationDelegate* delegate = ApplicationDelegate::getInstance())
+        delegate->endMainLoop(status);
 }
 
 void Application::tick()

@@ -45,8 +45,14 @@ public:
     virtual void deleteSelection();
     virtual void selectAll();
 
-    // Runs the platform main loop until it ends; returns its exit status.
+    // Runs the platform main loop until it ends; returns its exit status, or the status endRun
+    // was given when the loop itself ended with 0.
     int run(int argc, char** argv);
+    // Ends the run after the frame in progress with that exit status (start-up that cannot go
+    // on).
+    void endRun(int status);
+    // 0 until endRun.
+    int getExitStatus() const { return m_exitStatus; }
     // One engine frame; the GL view calls it once per display frame, before presenting.
     void tick();
 
@@ -87,6 +93,7 @@ protected:
     Rectangle<int> m_desiredWindowRect;     // left, top, right, bottom; zeros take the window's
     std::string m_desiredTitle;
     std::vector<std::string> m_rendererClassNames;
+    int m_exitStatus = 0;
 };
 
 } // namespace Weft

@@ -5,4 +5,6 @@ namespace Weft
 
 ApplicationDelegate::~ApplicationDelegate() = default;
 
+void ApplicationDelegate::endMainLoop(int) {}
+
 } // namespace Weft

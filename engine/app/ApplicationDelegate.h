@@ -26,6 +26,9 @@ public:
     virtual bool isPad() const = 0;
     // Has no effect on this platform.
     virtual void showConsole(bool show) = 0;
+    // Ends the main loop after the frame in progress; the loop then returns status. Nothing
+    // happens without a main loop.
+    virtual void endMainLoop(int status);
 
 protected:
     ApplicationDelegate() = default;

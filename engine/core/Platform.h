@@ -129,8 +129,12 @@ void storeBeginWrite();
 void storeWriteValues(const std::map<std::string, std::string>& values);
 // Pops the innermost dictionary and stores it under key in the one below; when it was the
 // outermost, it replaces the whole tree under key at the top level and the store is written
-// to permanent storage before this returns.
-void storeEndWrite(const std::string& key);
+// to permanent storage before this returns. False when that tree did not reach permanent
+// storage (it is tried again at the next write).
+bool storeEndWrite(const std::string& key);
+// What the store keeps under the top-level key is moved aside, as an unreadable file is, before
+// the next write replaces it: once, for a tree whose values did not read as what they stand for.
+void storeSetAside(const std::string& key);
 
 } // namespace Platform
 } // namespace Weft

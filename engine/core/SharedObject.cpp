@@ -100,13 +100,19 @@ void SharedObject::clear()
     m_root.clear();
 }
 
-void SharedObject::flush()
+void SharedObject::setStoredTreeAside()
+{
+    Platform::storeSetAside(getName());
+}
+
+bool SharedObject::flush()
 {
     Platform::storeBeginWrite();
     m_root.writeToStore();
-    Platform::storeEndWrite(getName());
+    const bool isWritten = Platform::storeEndWrite(getName());
     m_storedRoot = m_root;
     m_isStored = true;
+    return isWritten;
 }
 
 } // namespace Weft

@@ -65,8 +65,12 @@ public:
     Node& getData() { return m_root; }
     const Node& getData() const { return m_root; }
     void clear();
-    // Replaces the whole stored tree with this one and makes the store durable.
-    void flush();
+    // Replaces the whole stored tree with this one and makes the store durable. False when it
+    // did not reach permanent storage (the store tries again at its next write).
+    bool flush();
+    // What the store holds under this name is kept aside, as an unreadable file is, before the
+    // next write of this name replaces it.
+    void setStoredTreeAside();
 
 private:
     Node m_root;

@@ -10,6 +10,8 @@
 #include "game/world/StoneType.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iostream>
 #include <locale>
 #include <sstream>
 #include <strings.h>
@@ -60,6 +62,60 @@ const Node* findChild(const Node& node, const std::string& key)
 bool equalsIgnoringCase(const std::string& a, const char* b)
 {
     return a.size() == std::char_traits<char>::length(b) && strcasecmp(a.c_str(), b) == 0;
+}
+
+// The whole text is a decimal number of 32 bits, as writeInt writes one.
+bool readsAsInt(const std::string& text, int& out)
+{
+    size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    if (i == text.size())
+        return false;
+    long long value = 0;
+    for (; i < text.size(); ++i)
+    {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + (text[i] - '0');
+        if (value > 2147483648LL)
+            return false;
+    }
+    if (text[0] == '-')
+        value = -value;
+    if (value < INT32_MIN || value > INT32_MAX)
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+// Leaves out, each with one warning, the values of node (at path in the store) that are not
+// whole numbers, as every value of the progress is; true when it left out any.
+bool dropUnreadableValues(const std::string& store, Node& node, const std::string& path)
+{
+    bool dropped = false;
+    for (auto it = node.m_values.begin(); it != node.m_values.end();)
+    {
+        int value = 0;
+        if (readsAsInt(it->second, value))
+        {
+            ++it;
+            continue;
+        }
+        std::cerr << "WARNING: PlayerInfo: the value of '" << path + it->first << "' in the store '" << store
+                  << "' is not a whole number; it is left out, and the store's file is kept aside before it is "
+                     "written again."
+                  << std::endl;
+        it = node.m_values.erase(it);
+        dropped = true;
+    }
+    for (auto& child : node.m_children)
+        dropped = dropUnreadableValues(store, child.second, path + child.first + "/") || dropped;
+    return dropped;
+}
+
+void checkStoredValues(Weft::SharedObject& tree)
+{
+    if (dropUnreadableValues(tree.getName(), tree.getData(), ""))
+        tree.setStoredTreeAside();
 }
 
 // A best count that is absent, or negative (no shot count is), is no best at all: reading it as
@@ -128,6 +184,12 @@ PlayerInfo::PlayerInfo(const std::string& name) : Weft::Object(name, true), m_is
     for (size_t k = 0; k <= continentCount; ++k)
         m_vecUnlockedAmmo.push_back(Weft::SharedObject::getLocal(getUnlockedAmmoTreeName(k)));
     m_pPlayerData = Weft::SharedObject::getLocal(kPlayerData);
+    // Stored progress is outside input: what does not read as what it stands for is left out,
+    // and kept on disk beside the rewritten file.
+    checkStoredValues(*m_pCastlesCrushed);
+    for (const Weft::SharedObject::Ptr& tree : m_vecUnlockedAmmo)
+        checkStoredValues(*tree);
+    checkStoredValues(*m_pPlayerData);
     installSingleton();
     // From now on the in-memory achievements never fall below what is stored, whenever (or
     // whether) the game service answers.
@@ -355,14 +417,7 @@ void PlayerInfo::writePlayerData()
 bool PlayerInfo::readInt(const Node& node, const std::string& key, int& out)
 {
     const auto found = node.m_values.find(key);
-    if (found == node.m_values.end())
-        return false;
-    std::istringstream in(found->second);
-    in.imbue(std::locale::classic());
-    int value = 0;
-    in >> value;
-    out = value;
-    return true;
+    return found != node.m_values.end() && readsAsInt(found->second, out);
 }
 
 void PlayerInfo::writeInt(Node& node, const std::string& key, int value)

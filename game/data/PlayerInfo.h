@@ -79,6 +79,7 @@ public:
     void flushAchievementProgressIfDue(double nowSeconds);
     static constexpr double kAchievementWriteInterval = 1.0;
 
+    // False, out unchanged, unless the value under key is the whole decimal text of an int.
     static bool readInt(const Node& node, const std::string& key, int& out);
     static void writeInt(Node& node, const std::string& key, int value);
 

@@ -29,13 +29,14 @@ void Universe::loadFromXml(const TiXmlElement* element)
     loadContinents(element);
 }
 
-void Universe::loadFromFile(const std::string& path)
+bool Universe::loadFromFile(const std::string& path)
 {
     TiXmlDocument document;
     const TiXmlElement* root = Weft::loadXMLDocument(path.c_str(), document);
     applyDefaults();
     if (root)
         loadFromXml(root);
+    return root != nullptr;
 }
 
 LevelLocation Universe::findLevel(const LevelInfo* level)

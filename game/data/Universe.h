@@ -23,8 +23,9 @@ public:
 
     // Members, then the "continents" list of the same element.
     void loadFromXml(const TiXmlElement* element) override;
-    // A missing or malformed file leaves the campaign as it was (empty at start-up).
-    void loadFromFile(const std::string& path);
+    // A missing or malformed file leaves the campaign as it was (empty at start-up) and gives
+    // false.
+    bool loadFromFile(const std::string& path);
 
     // Through the singleton; every index kNone when there is none or the castle is not in it.
     static LevelLocation findLevel(const LevelInfo* level);

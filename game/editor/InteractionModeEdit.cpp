@@ -1035,22 +1035,14 @@ void InteractionModeEdit::paste()
                   << std::endl;
         return;
     }
-    const std::map<std::string, PieceType>& catalogue = PieceSet::getCatalogue();
-    const Weft::Rectanglef bounds =
-        tuningRect(Tuning::m_EDITOR_CAMERA_BOUNDS, Weft::Rectanglef(-240.0f, -575.0f, 4280.0f, 700.0f));
-    for (const PieceRecord& record : records)
+    // Every record is checked before the first is added: one bad record pastes nothing.
+    bool known = false;
+    if (const PieceRecord* bad = findUnbuildableRecord(records, known))
     {
-        const bool known = catalogue.find(record.m_code) != catalogue.end();
-        const bool inside = std::isfinite(record.m_x) && std::isfinite(record.m_y) && std::isfinite(record.m_angle) &&
-                            record.m_x >= bounds.minX && record.m_x <= bounds.maxX && record.m_y >= bounds.minY &&
-                            record.m_y <= bounds.maxY;
-        if (!known || !inside)
-        {
-            std::cerr << "WARNING: InteractionModeEdit: the pasted piece '" << record.m_code
-                      << (known ? "' lies outside the building area" : "' is no piece of the catalogue")
-                      << ". Nothing pasted." << std::endl;
-            return;
-        }
+        std::cerr << "WARNING: InteractionModeEdit: the pasted piece '" << bad->m_code
+                  << (known ? "' lies outside the building area" : "' is no piece of the catalogue")
+                  << ". Nothing pasted." << std::endl;
+        return;
     }
 
     if (background >= 0)
@@ -1065,6 +1057,23 @@ void InteractionModeEdit::paste()
     const std::vector<Piece::Ptr> pieces = set->m_pieces;
     for (size_t i = static_cast<size_t>(first); i < pieces.size(); ++i)
         selectPiece(pieces[i].get());
+}
+
+const PieceRecord* InteractionModeEdit::findUnbuildableRecord(const std::vector<PieceRecord>& records, bool& known)
+{
+    const std::map<std::string, PieceType>& catalogue = PieceSet::getCatalogue();
+    const Weft::Rectanglef bounds =
+        tuningRect(Tuning::m_EDITOR_CAMERA_BOUNDS, Weft::Rectanglef(-240.0f, -575.0f, 4280.0f, 700.0f));
+    for (const PieceRecord& record : records)
+    {
+        known = catalogue.find(record.m_code) != catalogue.end();
+        const bool inside = std::isfinite(record.m_x) && std::isfinite(record.m_y) && std::isfinite(record.m_angle) &&
+                            record.m_x >= bounds.minX && record.m_x <= bounds.maxX && record.m_y >= bounds.minY &&
+                            record.m_y <= bounds.maxY;
+        if (!known || !inside)
+            return &record;
+    }
+    return nullptr;
 }
 
 void InteractionModeEdit::undo()

@@ -14,6 +14,7 @@
 #include "game/editor/HUDEditing.h"
 #include "game/editor/HUDEditingButtonDisplay.h"
 #include "game/flow/InteractionMode.h"
+#include "game/world/LevelText.h"
 #include "game/world/Piece.h"
 
 #include <cstdint>
@@ -161,6 +162,9 @@ public:
     // tests, and it stops when the distance no longer changes; the signed result is the free
     // distance found, 0 when none.
     static float findFreeDistance(float tolerance, float step, bool stopIfFree, const BlockedAt& blocked);
+    // The first record the editor cannot build, or null: a code outside the catalogue (known
+    // false) or a number that is not finite or lies outside the building area (known true).
+    static const PieceRecord* findUnbuildableRecord(const std::vector<PieceRecord>& records, bool& known);
 
     HUDEditing* getHUD() const { return m_pHUD.get(); }
     Weft::Sprite* getFloor() const { return m_pFloor.get(); }

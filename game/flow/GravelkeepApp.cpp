@@ -65,25 +65,29 @@ void GravelkeepApp::onStartup()
     if (Weft::GameServices* services = getGameServices())
         services->authenticate(&GravelkeepApp::onGameServicesAuthenticated, this);
 
-    // A missing file leaves the defaults the objects start with.
+    // A missing tuning file leaves the defaults; without its campaign the game cannot start.
     m_pConfig = new ConfigGVK("config");
     const std::string config = bundleDataFile("config.xml");
     if (!config.empty())
         m_pConfig->loadFromFile(config);
     m_pUniverse = new Universe("universe");
     const std::string universe = bundleDataFile("universe.xml");
-    if (!universe.empty())
-        m_pUniverse->loadFromFile(universe);
+    if (universe.empty() || !m_pUniverse->loadFromFile(universe))
+    {
+        endRun(1);
+        return;
+    }
     m_pPlayerInfo = new PlayerInfo("playerInfo");
     createAudioSystem();
 
     // The preloader reads its tuning values when it is made.
     m_pPreloader = new Preloader("Default.png");
+    // Without its manifest nothing of the menus would be loaded.
     const std::string manifest = bundleDataFile(s_manifestFile);
-    if (!manifest.empty())
-        m_pPreloader->loadManifest(manifest);
-    else
+    if (manifest.empty())
         std::cerr << "ERROR: Could not load manifest file " << s_manifestFile << std::endl;
+    if (manifest.empty() || !m_pPreloader->loadManifest(manifest))
+        endRun(1);
 }
 
 void GravelkeepApp::onSuspend()
@@ -114,6 +118,9 @@ void GravelkeepApp::createAudioSystem()
 void GravelkeepApp::onFrame()
 {
     setupProjection();
+    // Start-up failed: nothing more is made or drawn before the run ends.
+    if (getExitStatus() != 0)
+        return;
     if (m_pPreloader)
     {
         updatePreloader();

@@ -92,7 +92,7 @@ size_t Preloader::parseCapacity(const char* text)
     return static_cast<size_t>(value);
 }
 
-void Preloader::loadManifest(const std::string& path)
+bool Preloader::loadManifest(const std::string& path)
 {
     ++s_manifestDepth;
     if (s_manifestDepth > s_maxManifestDepth)
@@ -100,7 +100,7 @@ void Preloader::loadManifest(const std::string& path)
         std::cerr << "WARNING: loadManifest( " << path << " ) recursed more than " << s_maxManifestDepth
                   << " times. Aborting <include> directive." << std::endl;
         --s_manifestDepth;
-        return;
+        return false;
     }
     if (s_manifestDepth == 1)
         s_manifestReads = 0;
@@ -109,7 +109,7 @@ void Preloader::loadManifest(const std::string& path)
         std::cerr << "WARNING: loadManifest( " << path << " ) read more than " << s_maxManifestReads
                   << " manifest files in one load. Aborting <include> directive." << std::endl;
         --s_manifestDepth;
-        return;
+        return false;
     }
 
     TiXmlDocument document;
@@ -118,7 +118,7 @@ void Preloader::loadManifest(const std::string& path)
     {
         std::cerr << "ERROR: Could not load manifest file " << path << std::endl;
         --s_manifestDepth;
-        return;
+        return false;
     }
     const std::string rootName = root->ValueStr();
     if (rootName != "manifest")
@@ -126,7 +126,7 @@ void Preloader::loadManifest(const std::string& path)
         std::cerr << "ERROR: Manifest file " << path << " has a root element named '" << rootName
                   << "' rather than the required 'manifest'. Aborting load." << std::endl;
         --s_manifestDepth;
-        return;
+        return false;
     }
 
     for (const TiXmlElement* child = root->FirstChildElement(); child; child = child->NextSiblingElement())
@@ -138,6 +138,7 @@ void Preloader::loadManifest(const std::string& path)
             readObject(*child);
     }
     --s_manifestDepth;
+    return true;
 }
 
 void Preloader::readObject(const TiXmlElement& element)
@@ -176,12 +177,8 @@ void Preloader::readObject(const TiXmlElement& element)
     if (capacity == 0)
         capacity = 1;
     if (capacity >= s_capacityWarningThreshold)
-    {
         std::cerr << "WARNING: Sound '" << name << "' is requesting capacity for " << capacity
                   << " sounds. This could lead to OpenAL overload." << std::endl;
-        if (capacity > s_maxSoundCapacity)
-            capacity = s_maxSoundCapacity;
-    }
     m_soundRequests.push_back(SoundRequest{name, capacity});
 }
 

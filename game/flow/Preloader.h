@@ -32,9 +32,8 @@ public:
     // Manifest files one top-level loadManifest reads at most, its includes counted: the depth
     // limit alone lets a manifest including itself a few times run for hours (n^9 reads).
     static constexpr int s_maxManifestReads = 1000;
-    // Voice pools asked for beyond this are warned about, and pools beyond the cap are cut.
+    // Voice pools from this size on are warned about (and still asked for).
     static constexpr size_t s_capacityWarningThreshold = 5;
-    static constexpr size_t s_maxSoundCapacity = 32;
 
     // The tuning values of the bar are read here: the configuration must be loaded first.
     explicit Preloader(const std::string& backgroundImage);
@@ -42,8 +41,9 @@ public:
     Preloader(const Preloader&) = delete;
     Preloader& operator=(const Preloader&) = delete;
 
-    // Appends what the manifest asks for; reports problems on the standard error stream.
-    void loadManifest(const std::string& path);
+    // Appends what the manifest asks for; reports problems on the standard error stream. False
+    // when the file was not read as a manifest (refused include, unreadable file, another root).
+    bool loadManifest(const std::string& path);
     // At once, without a loading screen: a buffer for every sound the manifest lists that the
     // audio system has none of yet (its textures are not loaded). Nothing without an audio system.
     static void loadMissingSounds(const std::string& path);

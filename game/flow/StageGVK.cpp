@@ -14,6 +14,8 @@
 #include "game/flow/Preloader.h"
 #include "game/ui/LayoutState.h"
 #include "game/world/Game.h"
+#include "game/world/LevelText.h"
+#include "game/world/PieceSet.h"
 #include "game/world/World.h"
 
 #include <algorithm>
@@ -363,14 +365,71 @@ void StageGVK::editUserLevel(const std::string& key)
         std::cerr << "WARNING: StageGVK: '" << key << "' names no user-level slot. Ignoring." << std::endl;
         return;
     }
-    stopMainMusic();
     std::string text;
-    readUserLevelText(readUserLevels(), key, text);
+    if (!readOpenableUserLevel(readUserLevels(), key, text))
+        return;
+    stopMainMusic();
     m_currentLevelBeingPlayed = nullptr;
     setInteractionMode(getInteractionModeEdit(), text, true);
     getInteractionModeEdit()->resetHistory();
     if (World* world = World::getInstance())
         world->stopAmbientSound();
+}
+
+namespace
+{
+// The piece records of a level text; a background and "~" alone is an empty castle, as saving
+// one writes it.
+bool readCastleRecords(const std::string& text, std::vector<PieceRecord>& records)
+{
+    int8_t background = 0;
+    size_t recordsStart = 0;
+    if (splitLevelText(text, background, recordsStart) && recordsStart == text.size())
+        return true;
+    return PieceSet::parsePieceRecords(text.c_str() + recordsStart, records, Weft::Vector2f(kLevelTextOriginX, 0.0f));
+}
+} // namespace
+
+bool StageGVK::readOpenableUserLevel(const Weft::SharedObject::Node& root, const std::string& key,
+                                     std::string& text)
+{
+    text.clear();
+    const auto value = root.m_values.find(key);
+    if (value == root.m_values.end() && root.m_children.count(key) == 0)
+        return true; // an unused slot opens an empty castle
+    std::ostringstream problem;
+    std::vector<PieceRecord> records;
+    bool known = false;
+    const PieceRecord* bad = nullptr;
+    if (value == root.m_values.end())
+    {
+        problem << "holds no level text";
+    }
+    else if (value->second.size() > InteractionModeEdit::kMaxClipboardTextLength)
+    {
+        problem << "holds a text of " << value->second.size() << " characters, more than the "
+                << InteractionModeEdit::kMaxClipboardTextLength << " a castle may have";
+    }
+    else if (!readUserLevelText(root, key, text) || !readCastleRecords(text, records))
+    {
+        problem << "holds no castle the editor can read";
+    }
+    else if (static_cast<int>(records.size()) > getInteractionModeEdit()->getMaxCoins())
+    {
+        problem << "holds " << records.size() << " pieces, more than the " << getInteractionModeEdit()->getMaxCoins()
+                << " coins of the editor";
+    }
+    else if ((bad = InteractionModeEdit::findUnbuildableRecord(records, known)) != nullptr)
+    {
+        problem << "holds the piece '" << bad->m_code
+                << (known ? "', which lies outside the building area" : "', which is no piece of the catalogue");
+    }
+    if (problem.tellp() == 0)
+        return true;
+    text.clear();
+    std::cerr << "WARNING: StageGVK: the user level '" << key << "' " << problem.str()
+              << ". It is not opened and is kept as it is stored." << std::endl;
+    return false;
 }
 
 void StageGVK::saveUserLevel(int slot)
@@ -390,7 +449,9 @@ void StageGVK::saveUserLevel(int slot)
         writeUserLevelText(store->getData(), key, text);
         if (m_interactionModeEdit && m_pCurrentMode == m_interactionModeEdit.get())
             m_interactionModeEdit->enableLoadButton();
-        Achievements::addProgress(ACHIEVEMENT_ARCHITECT, 1);
+        // Credited only for a slot that reached the disk; a failed write is reported by the store.
+        if (store->flush())
+            Achievements::addProgress(ACHIEVEMENT_ARCHITECT, 1);
     }
 }
 

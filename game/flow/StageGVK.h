@@ -90,8 +90,11 @@ public:
     static std::string userLevelSlotKey(int slot);
     // Opens the editor on an empty castle with nothing to undo.
     void newUserLevel();
-    // Opens the editor on the castle stored under key (an empty one when there is none, or when
-    // it does not load) with nothing to undo. A key of no slot is refused.
+    // Opens the editor on the castle stored under key (an empty one when there is none) with
+    // nothing to undo. A key of no slot is refused. A stored slot is checked as a paste is (a
+    // text under 64 KiB whose records all parse, name pieces of the catalogue and lie inside
+    // the building area) and must fit the editor's coins; one that fails opens nothing, gets one
+    // warning naming it and is left as it is stored.
     void editUserLevel(const std::string& key);
     // Stores the castle now in the world under the slot, replacing what was there.
     void saveUserLevel(int slot);
@@ -138,6 +141,9 @@ private:
     // The stored tree of "user-levels", read without opening a store object (whose release would
     // write it back).
     static Weft::SharedObject::Node readUserLevels();
+    // The castle under key as the editor may open it; false, after the one warning, when it may
+    // not (see editUserLevel).
+    bool readOpenableUserLevel(const Weft::SharedObject::Node& root, const std::string& key, std::string& text);
 
     std::vector<Accomplishment::Ptr> m_pendingAccomplishments;
     Weft::Sprite::Ptr m_pDebugCanvas;

@@ -16,6 +16,9 @@ namespace Physics
 namespace
 {
 
+size_t s_liveBodies = 0;
+size_t s_liveShapes = 0;
+
 cpVect toCp(const Weft::Vector2f& v)
 {
     return cpv(v.x, v.y);
@@ -114,6 +117,16 @@ bool isLocked(cpSpace* space)
 
 // Bodies ------------------------------------------------------------------------------------
 
+size_t getLiveBodyCount()
+{
+    return s_liveBodies;
+}
+
+size_t getLiveShapeCount()
+{
+    return s_liveShapes;
+}
+
 cpBody* newBody(float mass, float moment)
 {
     if (!isPositiveFinite(mass))
@@ -128,6 +141,7 @@ cpBody* newBody(float mass, float moment)
     }
     cpBody* body = cpBodyNew(mass, moment);
     cpBodySetUserData(body, new BodyRecord());
+    ++s_liveBodies;
     return body;
 }
 
@@ -135,6 +149,7 @@ cpBody* newStaticBody()
 {
     cpBody* body = cpBodyNewStatic();
     cpBodySetUserData(body, new BodyRecord());
+    ++s_liveBodies;
     return body;
 }
 
@@ -145,6 +160,7 @@ void freeBody(cpBody* body)
     delete getRecord(body);
     cpBodySetUserData(body, nullptr);
     cpBodyFree(body);
+    --s_liveBodies;
 }
 
 bool addBody(cpSpace* space, cpBody* body)
@@ -366,6 +382,7 @@ cpShape* newPolyShape(cpBody* body, const Weft::Vector2f* vertices, int count, c
         }
         points[static_cast<size_t>(i)] = toCp(vertices[i]);
     }
+    ++s_liveShapes;
     return cpPolyShapeNew(body, count, points.data(), cpTransformTranslate(toCp(offset)), 0.0);
 }
 
@@ -376,13 +393,16 @@ cpShape* newCircleShape(cpBody* body, float radius, const Weft::Vector2f& offset
         refuse("a circle needs a body and a finite, positive radius");
         return nullptr;
     }
+    ++s_liveShapes;
     return cpCircleShapeNew(body, radius, toCp(offset));
 }
 
 void freeShape(cpShape* shape)
 {
-    if (shape)
-        cpShapeFree(shape);
+    if (!shape)
+        return;
+    cpShapeFree(shape);
+    --s_liveShapes;
 }
 
 bool addShape(cpSpace* space, cpShape* shape)

@@ -50,6 +50,10 @@ void step(cpSpace* space, float seconds);
 // Inside a step, a query or an iteration: nothing may be added or removed then.
 bool isLocked(cpSpace* space);
 
+// Bodies and shapes made here and not yet freed.
+size_t getLiveBodyCount();
+size_t getLiveShapeCount();
+
 // Bodies ------------------------------------------------------------------------------------
 // What the game keeps with every body it creates (in the body's user data).
 struct BodyRecord

@@ -402,6 +402,12 @@ bool PieceSet::loadFromString(const char* pieceRecords)
     std::vector<PieceRecord> records;
     if (!parsePieceRecords(pieceRecords, records, Weft::Vector2f(kLevelTextOriginX, 0.0f)))
         return false;
+    if (records.size() > kMaxPieces)
+    {
+        std::cerr << "ERROR: World: the level text holds " << records.size() << " pieces, more than the "
+                  << kMaxPieces << " a castle may have. Nothing is loaded." << std::endl;
+        return false;
+    }
     for (const PieceRecord& record : records)
         createPiece(record.m_code, Weft::Vector2f(record.m_x, record.m_y), -1, true, record.m_angle);
     m_nInitialCharacters = getCharacterCount();

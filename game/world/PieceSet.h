@@ -83,8 +83,14 @@ public:
     Weft::Vector2f getFocusPoint() const;
 
     // Level data string ------------------------------------------------------------------------
+    // The most pieces a level text may hold: about twice the largest campaign castle (61) and
+    // three times the editor's coins. The cost of a step grows with the square of the pieces
+    // that touch: thousands piled on one spot take seconds per step, this many a fifth of one.
+    static constexpr size_t kMaxPieces = 120;
+
     // Parses with the offset (1350, 0); when that succeeds creates every record's piece in order
-    // and counts the characters. Nothing is created when it fails.
+    // and counts the characters. Nothing is created when it fails, nor (with an error line) for
+    // more than kMaxPieces pieces.
     bool loadFromString(const char* pieceRecords);
     static bool parsePieceRecords(const char* text, std::vector<PieceRecord>& out,
                                   const Weft::Vector2f& offset);

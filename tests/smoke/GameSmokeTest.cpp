@@ -368,6 +368,36 @@ TEST_F(GameSmokeTest, AResourceFolderThatCannotBeUsedEndsTheRunWithOneLineNaming
     ::rmdir(locked.c_str());
 }
 
+TEST_F(GameSmokeTest, ACampaignThatCannotBeReadEndsTheRunWithItsParseErrorAndStatusOne)
+{
+    std::string deep;
+    for (int i = 0; i < 50000; ++i)
+        deep += "<a>";
+    const struct
+    {
+        const char* name;
+        const char* universe; // null: none
+        std::string line;
+    } cases[] = {
+        {"no campaign", nullptr, "XML Document 'universe.xml' gave parse error 2 (0:0): Failed to open file\n"},
+        {"a campaign nested 50,000 deep", "", "/universe.xml' gave parse error 3 (1:769): Elements nested deeper than 256.\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WeftTest::TempResourceDir resources;
+        resources.writeFile("appConfig.xml", "<appConfig/>");
+        if (c.universe)
+            resources.writeFile("universe.xml", deep);
+        std::vector<std::pair<std::string, std::string>> variables = environment();
+        variables.emplace_back("WEFT_RESOURCE_DIR", resources.getPath());
+        GameProcess game({"--frames", "30"}, variables);
+        EXPECT_EQ(1, game.wait(kTimeoutSeconds)) << game.output();
+        EXPECT_THAT(game.output(), HasSubstr(c.line));
+        EXPECT_THAT(game.output(), Not(HasSubstr("Preloader: loaded")));
+    }
+}
+
 TEST_F(GameSmokeTest, NoRendererWhoseContextCanBeMadeEndsTheFirstFrameWithMinusOne)
 {
     WeftTest::TempResourceDir resources;

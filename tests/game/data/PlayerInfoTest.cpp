@@ -7,12 +7,15 @@
 #include "game/data/Universe.h"
 #include "game/flow/AccomplishmentQueue.h"
 #include "game/world/StoneType.h"
+#include "platform/SettingsStore.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDataDir.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -296,7 +299,7 @@ TEST_F(PlayerInfoTest, ResettingEmptiesEveryTreeAndRaisesTheFlagOnce)
     EXPECT_FALSE(player.consumeResetFlag(true));
 }
 
-TEST_F(PlayerInfoTest, IntegersReadWithTheStandardExtraction)
+TEST_F(PlayerInfoTest, IntegersReadOnlyFromTheirWholeDecimalText)
 {
     Node node;
     PlayerInfo::writeInt(node, "n", -42);
@@ -306,4 +309,76 @@ TEST_F(PlayerInfoTest, IntegersReadWithTheStandardExtraction)
     EXPECT_EQ(7, out);
     EXPECT_TRUE(PlayerInfo::readInt(node, "n", out));
     EXPECT_EQ(-42, out);
+    const struct
+    {
+        const char* text;
+        bool reads;
+        int value;
+    } cases[] = {{"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1}, {"007", true, 7},
+                 {"2147483648", false, 0},         {"1e308", false, 0},                  {"1.5", false, 0},
+                 {"nan", false, 0},                {"0x10", false, 0},                   {" 3", false, 0},
+                 {"3 ", false, 0},                 {"", false, 0},                       {"-", false, 0}};
+    for (const auto& c : cases)
+    {
+        node.m_values["v"] = c.text;
+        out = 99;
+        EXPECT_EQ(PlayerInfo::readInt(node, "v", out), c.reads) << c.text;
+        EXPECT_EQ(out, c.reads ? c.value : 99) << c.text;
+    }
+}
+
+TEST_F(PlayerInfoTest, StoredValuesOfTheWrongTypeAreLeftOutWithOneWarningEachAndTheFileIsKeptAsideOnce)
+{
+    loadCampaign(kCampaign);
+    Node data;
+    Node& ranks = data.resetChild("ranks");
+    const std::string nines(1 << 20, '9');
+    const struct
+    {
+        int achievement;
+        std::string text;
+        bool kept;
+    } values[] = {{0, "1e308", false}, {1, "1.5", false}, {2, "2147483647", true}, {3, "nan", false},
+                  {4, "0x10", false},  {5, nines, false},  {6, "1", true},           {7, "0", true}};
+    for (const auto& v : values)
+        ranks.m_values[std::to_string(v.achievement)] = v.text;
+    data.m_values["currentSkin"] = "two";
+    store("player-data", data);
+    const std::string file = m_data.getSettingsPath() + "/player-data.store";
+    const std::string aside = file + ".unreadable-1";
+
+    testing::internal::CaptureStderr();
+    PlayerInfo& player = makePlayer();
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string tail = "; it is left out, and the store's file is kept aside before it is written again.\n";
+    std::string expected = "WARNING: PlayerInfo: the value of 'currentSkin' in the store 'player-data' is not a whole number" + tail;
+    for (const auto& v : values)
+    {
+        if (v.kept)
+            continue;
+        expected += "WARNING: PlayerInfo: the value of 'ranks/" + std::to_string(v.achievement) +
+                    "' in the store 'player-data' is not a whole number" + tail;
+    }
+    EXPECT_EQ(log, expected);
+    for (const auto& v : values)
+        EXPECT_EQ(player.getSavedAchievementProgress(v.achievement), v.kept ? std::stoi(v.text) : 0) << v.achievement;
+    EXPECT_EQ(player.getCurrentSkin(), 0);
+    EXPECT_EQ(stored("player-data").m_children["ranks"].m_values.at("5"), nines); // nothing written yet
+
+    // The next write keeps the file as it was beside the new one; the one after does not again.
+    testing::internal::CaptureStderr();
+    player.unlockSkin(2);
+    player.unlockSkin(3);
+    const std::string writes = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(writes, "WARNING: Settings file '" + file + "' holds values that do not read as what they stand for "
+                      "and was moved aside to '" + aside + "'.\n");
+    std::ifstream kept(aside, std::ios::binary);
+    const std::string keptBytes((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_NE(keptBytes.find(nines), std::string::npos);
+    EXPECT_NE(keptBytes.find("1e308"), std::string::npos);
+    Weft::Platform::SettingsStore::getInstance().reset();
+    const Node rewritten = stored("player-data");
+    EXPECT_EQ(rewritten.m_values.count("currentSkin"), 0u);
+    EXPECT_EQ(rewritten.m_children.at("ranks").m_values, (Texts{{"2", "2147483647"}, {"6", "1"}, {"7", "0"}}));
+    EXPECT_EQ(rewritten.m_children.at("skins").m_values, (Texts{{"skin_2", "1"}, {"skin_3", "1"}}));
 }

@@ -3,6 +3,7 @@
 #include "EditorStageFixture.h"
 #include "engine/core/SharedObject.h"
 #include "engine/display/ButtonLabeled.h"
+#include "game/data/Achievements.h"
 #include "game/editor/HUDPanelMetaEditing.h"
 #include "game/editor/HUDPanelUserMapSelection.h"
 #include "game/editor/InteractionModeTest.h"
@@ -149,20 +150,134 @@ TEST_F(UserLevelSlotsTest, ReadingTheSlotsNeverWritesTheStore)
     EXPECT_FALSE(storeFileExists());
 }
 
-TEST_F(UserLevelSlotsTest, SlotThatDoesNotLoadOpensEmptyAndStaysAsItWas)
+// A slot is outside input: loading one the editor could not have saved opens nothing.
+TEST_F(UserLevelSlotsTest, ASlotTheEditorCannotOpenOpensNothingWithOneWarningAndIsKeptAsStored)
 {
-    store("slot2", "1~w_w:1,2@0|nonsense");
-    store("slot6", "1~w_w:1,2@0| and more");
-    stage().editUserLevel("slot2");
-    step();
-    EXPECT_EQ(castle(), "1~");
-    EXPECT_FALSE(edit().getHistory().canUndo());
-    EXPECT_EQ(stored("slot2"), "1~w_w:1,2@0|nonsense");
-    // A value with blanks is read up to its first blank.
-    stage().editUserLevel("slot6");
-    step();
-    EXPECT_EQ(castle(), "1~w_w:1,2@0|");
-    EXPECT_EQ(stored("slot6"), "1~w_w:1,2@0| and more");
+    const auto records = [](const std::string& prefix, size_t n, const std::string& record) {
+        std::string text = prefix;
+        for (size_t i = 0; i < n; ++i)
+            text += record;
+        return text;
+    };
+    const std::string unreadable = "holds no castle the editor can read";
+    const struct
+    {
+        const char* name;
+        std::string text; // "(dictionary)": a dictionary in place of the text
+        std::string problem;
+    } cases[] = {
+        {"3000 characters at one spot", records("19~", 3000, "c_k:150,260@0|"),
+         "holds 3000 pieces, more than the 40 coins of the editor"},
+        {"20000 walls", records("1~", 20000, "w_w:0,364@0|"),
+         "holds a text of 240002 characters, more than the 65536 a castle may have"},
+        {"one piece over the coins", records("1~", 41, "ws_w:0,395@0|"), "holds 41 pieces, more than the 40 coins of the editor"},
+        {"a piece outside the catalogue", "1~w_w:0,364@0|zz:10,364@0|",
+         "holds the piece 'zz', which is no piece of the catalogue"},
+        {"a piece far outside the building area", "1~w_w:90000,364@0|",
+         "holds the piece 'w_w', which lies outside the building area"},
+        {"a piece above it", "1~w_w:0,-900@0|", "holds the piece 'w_w', which lies outside the building area"},
+        {"nan", "nan", unreadable},
+        {"1e30", "1e30", unreadable},
+        {"garbage after a record", "1~w_w:1,2@0|nonsense", unreadable},
+        {"an empty text", "", unreadable},
+        {"a dictionary", "(dictionary)", "holds no level text"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.text == "(dictionary)")
+        {
+            const SharedObject::Ptr levels = SharedObject::getLocal("user-levels");
+            levels->getData().m_values.erase("slot3");
+            levels->getData().resetChild("slot3").setValue("x", 1);
+        }
+        else
+        {
+            store("slot3", c.text);
+        }
+        openEditor(s_castleA);
+        tapAt(1, Vector2f(1700.0f, 300.0f));
+        const std::string castleBefore = castle();
+        tapMeta("load");
+        ASSERT_EQ(slotsEnabled(), (Flags{0, 0, 0, 1, 0, 0, 0, 0, 0}));
+        tapSlot(3);
+        testing::internal::CaptureStderr();
+        answer("Yes");
+        step(10);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log, "WARNING: StageGVK: the user level 'slot3' " + c.problem +
+                           ". It is not opened and is kept as it is stored.\n");
+        EXPECT_EQ(castle(), castleBefore);
+        EXPECT_TRUE(edit().getHistory().canUndo());
+        EXPECT_FALSE(gridOpen());
+        if (c.text == "(dictionary)")
+        {
+            const SharedObject::Ptr levels = SharedObject::getLocal("user-levels");
+            EXPECT_EQ(levels->getData().m_children.count("slot3"), 1u);
+            levels->getData().m_children.clear();
+        }
+        else
+        {
+            EXPECT_EQ(stored("slot3"), c.text);
+        }
+    }
+}
+
+TEST_F(UserLevelSlotsTest, ASlotTheEditorCouldHaveSavedOpensUpToItsFirstBlank)
+{
+    const std::string fullBudget = [] {
+        std::string text = "1~";
+        for (int i = 0; i < 40; ++i)
+            text += "ws_w:" + std::to_string(i * 30) + ",395@0|";
+        return text;
+    }();
+    const struct
+    {
+        std::string text;
+        std::string opens;
+    } cases[] = {
+        {"1~w_w:1,2@0| and more", "1~w_w:1,2@0|"}, // read up to its first blank
+        {"5~", "5~"},                               // an empty castle as saving one writes it
+        {fullBudget, fullBudget},
+        {s_castleB, s_castleB},
+    };
+    for (const auto& c : cases)
+    {
+        store("slot6", c.text);
+        openEditor(s_castleA);
+        testing::internal::CaptureStderr();
+        stage().editUserLevel("slot6");
+        step();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.text;
+        EXPECT_EQ(castle(), c.opens);
+        EXPECT_FALSE(edit().getHistory().canUndo());
+        EXPECT_EQ(stored("slot6"), c.text);
+    }
+}
+
+TEST_F(UserLevelSlotsTest, TheArchitectIsCreditedOnlyForASlotThatWasWritten)
+{
+    const auto architect = [] { return Achievements::getAchievement(ACHIEVEMENT_ARCHITECT).m_progress; };
+    openEditor(s_castleA);
+    // A full disk: every file write fails at its first write.
+    Platform::SettingsStore::getInstance().setWriteStepHook(
+        [](Platform::SettingsStore::WriteStep step, void*) { return step != Platform::SettingsStore::WS_TemporaryWritten; },
+        nullptr);
+    testing::internal::CaptureStderr();
+    tapMeta("save");
+    tapSlot(2);
+    const std::string log = testing::internal::GetCapturedStderr();
+    Platform::SettingsStore::getInstance().setWriteStepHook(nullptr, nullptr);
+    EXPECT_NE(log.find("ERROR: Could not write the settings file"), std::string::npos) << log;
+    EXPECT_EQ(architect(), 0);
+    EXPECT_FALSE(storeFileExists());
+
+    tapMeta("save");
+    tapSlot(2);
+    answer("Yes");
+    EXPECT_TRUE(storeFileExists());
+    EXPECT_EQ(stored("slot2"), s_castleA);
+    EXPECT_EQ(architect(), 1);
 }
 
 TEST_F(UserLevelSlotsTest, LoadOffersOnlyTheUsedSlotsAndSaveOffersAllShowingTheUsedCastles)

@@ -54,8 +54,10 @@ public:
     Vector2f getScreenSize() const override { return m_screen; }
     bool isPad() const override { return m_isPad; }
     void showConsole(bool) override {}
+    void endMainLoop(int status) override { m_endedWith = status; }
     Vector2f m_screen{1024.0f, 768.0f};
     bool m_isPad = true;
+    int m_endedWith = -1; // -1 until the loop is asked to end
 };
 
 FlowTestRenderer* renderer()
@@ -146,28 +148,60 @@ TEST_F(GravelkeepAppTest, AManifestWithNothingToLoadHandsOverOnTheFirstFrame)
     resources.writeFile("appConfig.xml",
                         "<appConfig><desiredFramesPerSecond>30</desiredFramesPerSecond></appConfig>");
     resources.writeFile("manifest_preloader.xml", "<manifest/>");
+    resources.writeFile("universe.xml", "<universe/>");
     ::testing::internal::CaptureStderr();
     GravelkeepApp app;
     app.tick();
     const std::string printed = ::testing::internal::GetCapturedStderr();
     ASSERT_NE(app.getGameStage(), nullptr);
     EXPECT_EQ(drawnRoots(), Lines{app.getGameStage()->getName()});
-    // The missing data files are named; their objects keep their defaults.
+    // The missing tuning file is named; its object keeps its defaults.
     EXPECT_THAT(printed, ::testing::HasSubstr("XML Document 'config.xml' gave parse error 2"));
-    EXPECT_THAT(printed, ::testing::HasSubstr("XML Document 'universe.xml' gave parse error 2"));
     EXPECT_EQ(Universe::getInstance()->getContinentCount(), 0u);
+    EXPECT_EQ(app.getExitStatus(), 0);
+    EXPECT_EQ(m_shell.m_endedWith, -1);
 }
 
-TEST_F(GravelkeepAppTest, AMissingManifestIsReportedAndLeavesNothingToLoad)
+TEST_F(GravelkeepAppTest, ACampaignOrManifestThatCannotBeReadEndsTheRunWithItsParseErrorAndStatusOne)
 {
-    WeftTest::TempResourceDir resources;
-    resources.writeFile("appConfig.xml", "<appConfig/>");
-    ::testing::internal::CaptureStderr();
-    GravelkeepApp app;
-    app.tick();
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(),
-                ::testing::HasSubstr("ERROR: Could not load manifest file manifest_preloader.xml\n"));
-    EXPECT_NE(app.getGameStage(), nullptr);
+    std::string tooDeep;
+    for (int i = 0; i < 300; ++i)
+        tooDeep += "<a>";
+    const struct
+    {
+        const char* name;
+        const char* universe; // null: no such file
+        std::string manifest;
+        std::string line; // a line of the log
+    } cases[] = {
+        {"no campaign", nullptr, "<manifest/>", "XML Document 'universe.xml' gave parse error 2 (0:0): Failed to open file\n"},
+        {"a campaign nested too deep", "", "<manifest/>", "universe.xml' gave parse error 3 (1:769): Elements nested deeper than 256.\n"},
+        {"a campaign that does not parse", "<universe>", "<manifest/>", "universe.xml' gave parse error"},
+        {"no manifest", "<universe/>", "", "ERROR: Could not load manifest file manifest_preloader.xml\n"},
+        {"a manifest nested too deep", "<universe/>", tooDeep, "manifest_preloader.xml' gave parse error 3 (1:769): Elements nested deeper than 256.\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WeftTest::TempResourceDir resources;
+        resources.writeFile("appConfig.xml", "<appConfig/>");
+        if (c.universe)
+            resources.writeFile("universe.xml", *c.universe ? std::string(c.universe) : tooDeep);
+        if (!c.manifest.empty())
+            resources.writeFile("manifest_preloader.xml", c.manifest);
+        m_shell.m_endedWith = -1;
+        ::testing::internal::CaptureStderr();
+        {
+            GravelkeepApp app;
+            app.tick();
+            app.tick();
+            EXPECT_EQ(app.getExitStatus(), 1);
+            EXPECT_EQ(m_shell.m_endedWith, 1);
+            EXPECT_EQ(app.getGameStage(), nullptr);
+            EXPECT_EQ(drawnRoots(), Lines{});
+        }
+        EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr(c.line));
+    }
 }
 
 TEST_F(GravelkeepAppTest, ProjectionSpansTheStageOnATabletAnd640UnitsHighOnAPhone)

@@ -84,7 +84,7 @@ TEST_F(PreloaderTest, ObjectRulesOfAManifest)
     {
         const char* attributes;
         size_t textures;
-        int capacity;        // of the one sound asked for; -1 when none
+        long long capacity;  // of the one sound asked for; -1 when none
         const char* message; // "" when nothing is printed
     };
     const Case cases[] = {
@@ -101,7 +101,7 @@ TEST_F(PreloaderTest, ObjectRulesOfAManifest)
         {R"(class="Sound" name="s" required="true" maxSimultaneous="99999999999999999999999")", 0, 1, ""},
         {R"(class="Sound" name="s" required="true" maxSimultaneous="5")", 0, 5,
          "WARNING: Sound 's' is requesting capacity for 5 sounds. This could lead to OpenAL overload.\n"},
-        {R"(class="Sound" name="s" required="true" maxSimultaneous="4000000000")", 0, 32,
+        {R"(class="Sound" name="s" required="true" maxSimultaneous="4000000000")", 0, 4000000000,
          "WARNING: Sound 's' is requesting capacity for 4000000000 sounds. This could lead to OpenAL "
          "overload.\n"},
         {R"(name="a.png" required="true")", 0, -1, "WARNING: object lacked 'class' attribute.\n"},
@@ -238,6 +238,18 @@ TEST_F(PreloaderTest, OneItemPerUpdateWithoutBudgetTexturesBeforeSounds)
     preloader.update();
     EXPECT_TRUE(preloader.isDone());
     EXPECT_FLOAT_EQ(preloader.getLoadingBar()->m_scale.x, full);
+}
+
+TEST_F(PreloaderTest, AVoiceCountBeyondWhatAPoolHoldsIsAskedForAsWrittenAndThePoolHoldsItsMost)
+{
+    Preloader preloader("Default.png");
+    load(preloader, manifest("m.xml", object("class='Sound' name='boom' required='true' maxSimultaneous='300'")));
+    ASSERT_EQ(preloader.getSoundRequests().size(), 1u);
+    EXPECT_EQ(preloader.getSoundRequests()[0].capacity, 300u);
+    preloader.m_loadBudget = 0.0;
+    preloader.update();
+    ASSERT_NE(audio->findBuffer("boom"), nullptr);
+    EXPECT_EQ(audio->findBuffer("boom")->getCapacity(), AudioSystem::Buffer::kMaxCapacity);
 }
 
 TEST_F(PreloaderTest, EachUpdateLoadsForItsTimeSlice)

@@ -213,14 +213,24 @@ TEST_F(SpriteRigidBodyTest, ASpriteThatDoesNotOwnItsBodyLeavesItInTheSpace)
     Physics::freeBody(body);
 }
 
-TEST_F(SpriteRigidBodyTest, ASpriteThatOutlivesItsWorldEndsWithoutTouchingIt)
+TEST_F(SpriteRigidBodyTest, ASpriteThatOutlivesItsWorldFreesItsBodyAndShapeWithoutTheSpace)
 {
     Weft::SmartPtr<SpriteRigidBody> sprite(box(Weft::Vector2f(1000.0f, 100.0f)));
     dropGame();
-    EXPECT_EQ(nullptr, World::getInstance());
+    ASSERT_EQ(nullptr, World::getInstance());
+    const size_t bodies = Physics::getLiveBodyCount();
+    const size_t shapes = Physics::getLiveShapeCount();
+    EXPECT_EQ(sprite.get(), Physics::getOwner(sprite->getBody()));
+    // Without a space a drag has nothing to take the body out of or put it back into.
+    testing::internal::CaptureStderr();
     sprite->setBodyInSpace(false);
     sprite->setShapeInSpace(false);
-    sprite = nullptr; // its body and shape are freed, nothing else is read
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(sprite->m_isBodyInSpace);
+    EXPECT_FALSE(sprite->m_isShapeInSpace);
+    sprite = nullptr;
+    EXPECT_EQ(Physics::getLiveBodyCount(), bodies - 1);
+    EXPECT_EQ(Physics::getLiveShapeCount(), shapes - 1);
 }
 
 TEST_F(SpriteRigidBodyTest, AMarkedSpriteNoLongerFollowsItsBody)

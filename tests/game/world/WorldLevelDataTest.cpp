@@ -180,6 +180,45 @@ TEST_F(WorldLevelDataTest, EveryMalformedCastleLeavesTheWorldEmpty)
     }
 }
 
+TEST_F(WorldLevelDataTest, ALevelTextOfMorePiecesThanACastleMayHaveIsRefusedWithAnErrorLine)
+{
+    const auto pile = [](size_t n, const std::string& record) {
+        std::string text = "19~";
+        for (size_t i = 0; i < n; ++i)
+            text += record;
+        return text;
+    };
+    const struct
+    {
+        size_t pieces;
+        const char* record;
+        bool loads;
+    } cases[] = {
+        {PieceSet::kMaxPieces, "c_k:150,260@0|", true},
+        {PieceSet::kMaxPieces + 1, "c_k:150,260@0|", false},
+        {3000, "c_k:150,260@0|", false}, // characters stacked at one spot
+        {20000, "w_w:0,364@0|", false},
+    };
+    for (const auto& c : cases)
+    {
+        dropGame();
+        Game::Ptr view(new Game("view"));
+        stage().addChild(view.get());
+        testing::internal::CaptureStderr();
+        world().loadLevelData(pile(c.pieces, c.record));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(world().getPieceSet()->getPieceCount(), c.loads ? static_cast<int>(c.pieces) : 0) << c.pieces;
+        EXPECT_EQ(log, c.loads ? std::string()
+                               : "ERROR: World: the level text holds " + std::to_string(c.pieces) +
+                                     " pieces, more than the 120 a castle may have. Nothing is loaded.\n")
+            << c.pieces;
+        // The background is set all the same, as for a malformed castle.
+        EXPECT_EQ("bg_jungleMountain.jpg", game().getBackgroundTileName());
+        stepFrames(2);
+        stage().removeChild(view.get());
+    }
+}
+
 TEST_F(WorldLevelDataTest, RecordsLoadAtTheirPlacesInOrder)
 {
     world().loadLevelData("w_w:0,364");
