@@ -12,20 +12,43 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 
 namespace
 {
 
-// Every core: the castles are independent, and the check is the suite's longest test.
-std::string checkCommand(const std::string& arguments)
-{
 #ifdef GRAVELKEEP_CAMPAIGN_CHECK
-    return "'" GRAVELKEEP_CAMPAIGN_CHECK "' --jobs " +
-           std::to_string(std::max(1u, std::thread::hardware_concurrency())) + " " + arguments + " 2>&1";
-#else
-    return arguments;
-#endif
+struct CheckRun
+{
+    std::string output;
+    std::vector<std::string> castleLines; // the lines " / " marks (not the summary or banners)
+    int status = -1;
+};
+
+// Runs the checker on every core (the castles are independent, and the check is the suite's
+// longest test).
+CheckRun runCheck(const std::string& arguments)
+{
+    const std::string command = "'" GRAVELKEEP_CAMPAIGN_CHECK "' --jobs " +
+                                std::to_string(std::max(1u, std::thread::hardware_concurrency())) + " " +
+                                arguments + " 2>&1";
+    CheckRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.output.append(buffer, n);
+    run.status = pclose(pipe);
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.find(" / ") != std::string::npos)
+            run.castleLines.push_back(line);
+    return run;
 }
+#endif
 
 } // namespace
 
@@ -34,33 +57,18 @@ TEST(CampaignCheck, EveryCastleStandsAndIsWonWithinItsLimitsThroughTheRealWorld)
 #ifndef GRAVELKEEP_CAMPAIGN_CHECK
     GTEST_SKIP() << "the campaign checker is not built in this configuration";
 #else
-    const std::string command = checkCommand("");
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-
-    size_t castleLines = 0;
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line))
+    const CheckRun run = runCheck("");
+    for (const std::string& line : run.castleLines)
     {
-        if (line.find(" / ") == std::string::npos)
-            continue; // the summary, the physics library's banner
-        ++castleLines;
         EXPECT_NE(line.find(": stands "), std::string::npos) << line;
         EXPECT_NE(line.find("; first shot kills on "), std::string::npos) << line;
         EXPECT_EQ(line.find("WINDOW TOO NARROW"), std::string::npos) << line;
         EXPECT_NE(line.find("; won in "), std::string::npos) << line;
         EXPECT_EQ(line.find("gold below"), std::string::npos) << line;
     }
-    EXPECT_EQ(castleLines, Campaign::castles().size()) << output;
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_EQ(run.castleLines.size(), Campaign::castles().size()) << run.output;
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
 #endif
 }
 
@@ -72,26 +80,14 @@ TEST(CampaignCheck, ANoisyPlayerReachesBronzeOnTheFirstCastleOfEachContinent)
     std::string names;
     for (const Campaign::ContinentRow& continent : Campaign::continents())
         names += " \"" + std::string(Campaign::castlesOf(*Campaign::areasOf(continent).front()).front()->name) + "\"";
-    FILE* pipe = popen(checkCommand("--people --trials 30" + names).c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    size_t castleLines = 0;
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line))
-        if (line.find(" / ") != std::string::npos)
-        {
-            ++castleLines;
-            EXPECT_NE(line.find("; noisy player (30 trials): median "), std::string::npos) << line;
-            EXPECT_EQ(line.find("below the noisy player's"), std::string::npos) << line;
-        }
-    EXPECT_EQ(castleLines, Campaign::continents().size()) << output;
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    const CheckRun run = runCheck("--people --trials 30" + names);
+    for (const std::string& line : run.castleLines)
+    {
+        EXPECT_NE(line.find("; noisy player (30 trials): median "), std::string::npos) << line;
+        EXPECT_EQ(line.find("below the noisy player's"), std::string::npos) << line;
+    }
+    EXPECT_EQ(run.castleLines.size(), Campaign::continents().size()) << run.output;
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.output;
 #endif
 }
