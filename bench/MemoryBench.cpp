@@ -3,18 +3,11 @@
 // frame (its libraries, GL and sound devices and start-up files, the first loading slice), the
 // floor that the menu's own art and sounds come on top of.
 #include "BenchTable.h"
+#include "HeadlessRun.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
 
 #ifdef WEFT_BENCH_GAME_EXECUTABLE
 namespace
@@ -25,43 +18,20 @@ const double kMenuPeakGoalMB = 130.0;
 // The peak resident memory in MB of one run to its last frame; 0 with error set when it failed.
 double peakOfRun(const char* frames, std::string& error)
 {
-    std::vector<std::string> environment;
     // As the game runs: the benchmarks' single-threaded rasteriser is not passed on.
-    for (char** entry = environ; *entry; ++entry)
-        if (std::strncmp(*entry, "SDL_VIDEODRIVER=", 16) != 0 && std::strncmp(*entry, "LP_NUM_THREADS=", 15) != 0)
-            environment.push_back(*entry);
-    environment.push_back("SDL_VIDEODRIVER=offscreen");
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(&entry[0]);
-    envp.push_back(nullptr);
-    std::string executable = WEFT_BENCH_GAME_EXECUTABLE;
-    std::string option = "--frames";
-    std::string count = frames;
-    char* const argv[] = {&executable[0], &option[0], &count[0], nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, executable.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const WeftBench::HeadlessRun run =
+        WeftBench::runHeadless(WEFT_BENCH_GAME_EXECUTABLE, {"--frames", frames}, nullptr, {"LP_NUM_THREADS="});
+    if (!run.error.empty())
     {
-        error = std::string("posix_spawn: ") + std::strerror(spawned);
+        error = run.error;
         return 0.0;
     }
-    int status = 0;
-    rusage usage{};
-    while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR)
-    {}
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (run.exitStatus != 0)
     {
-        error = "gravelkeep --frames " + count + " did not exit with status 0";
+        error = std::string("gravelkeep --frames ") + frames + " did not exit with status 0";
         return 0.0;
     }
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    return run.peakMB;
 }
 
 void BM_MenuPeakMemory(benchmark::State& state)

@@ -4,18 +4,11 @@
 // game, the first frame of the game stage, after the preloader). Each is asked to quit with
 // SIGTERM as soon as its line arrives.
 #include "BenchTable.h"
+#include "HeadlessRun.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #if defined(WEFT_BENCH_GAME_EXECUTABLE) && defined(WEFT_BENCH_BARE_EXECUTABLE)
@@ -29,76 +22,13 @@ const double kGoalRatio = 3.0;
 double secondsToLine(const char* executable, const std::vector<std::string>& arguments, const char* marker,
                      std::string& error)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-    {
-        error = std::string("pipe: ") + std::strerror(errno);
-        return -1.0;
-    }
-    // The child only calls what is safe between fork and exec: its argument and environment
-    // lists are made here.
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry)
-        if (std::strncmp(*entry, "SDL_VIDEODRIVER=", 16) != 0)
-            environment.push_back(*entry);
-    environment.push_back("SDL_VIDEODRIVER=offscreen");
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(&entry[0]);
-    envp.push_back(nullptr);
-    std::string path = executable;
-    std::vector<std::string> words = arguments;
-    std::vector<char*> argv{&path[0]};
-    for (std::string& word : words)
-        argv.push_back(&word[0]);
-    argv.push_back(nullptr);
-
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child < 0)
-    {
-        error = std::string("fork: ") + std::strerror(errno);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        return -1.0;
-    }
-    if (child == 0)
-    {
-        dup2(pipeEnds[1], STDERR_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0)
-            dup2(null, STDOUT_FILENO);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    double seconds = -1.0;
-    std::string output;
-    char buffer[4096];
-    for (;;)
-    {
-        const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        output.append(buffer, static_cast<size_t>(got));
-        if (seconds < 0.0 && output.find(marker) != std::string::npos)
-        {
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            kill(child, SIGTERM);
-        }
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
-    {}
-    if (seconds < 0.0)
-        error = std::string(executable) + " ended without drawing its first frame (exit status " +
-                std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
-    return seconds;
+    const WeftBench::HeadlessRun run = WeftBench::runHeadless(executable, arguments, marker);
+    if (run.reached)
+        return run.seconds;
+    error = !run.error.empty() ? run.error
+                               : std::string(executable) + " ended without drawing its first frame (exit status " +
+                                     std::to_string(run.exitStatus) + ")";
+    return -1.0;
 }
 
 void BM_StartupAgainstBareProgram(benchmark::State& state)
