@@ -73,22 +73,25 @@ TEST_F(ManifestTest, EverySoundIsABundleSoundWithItsVoices)
     EXPECT_EQ(m_preloader->getSoundRequests().front().name, "music_mainMenu");
 }
 
-TEST_F(ManifestTest, ListsTheMenusArtAndSoundsButLeavesTheHUDsArtAndThePlaysSoundsForLater)
+TEST_F(ManifestTest, ListsTheFirstScreensArtAndSoundsAndLeavesTheRestForLater)
 {
     const std::vector<std::string>& textures = m_preloader->getTextureNames();
     const auto listed = [&textures](const std::string& name) {
         return std::find(textures.begin(), textures.end(), name) != textures.end();
     };
-    for (const char* menu : {"Kuenst480BT@24.png", "mainMenu_bg.jpg", "popup_bg.png", "btn_normal.png",
-                             "textYes_up.png", "ContinentScreen.jpg", "ranks_bg.png", "rankimage5_locked.png"})
+    // The main menu, the popup and the area screen's castle panel, built with the front end.
+    for (const char* menu : {"mainMenu_bg.jpg", "popup_bg.png", "btn_normal.png", "textYes_up.png",
+                             "button_regionBack.png", "campaignMap_infoPanel.png",
+                             "AdobeGaramondPro@24Bold_black_with_dark_glow.png"})
         EXPECT_TRUE(listed(menu)) << menu;
-    // Loaded on demand (the HUDs of play and edit, the credits, the letters, what a screen shows
-    // only once opened): still in the bundle.
+    // Loaded on demand (the other screens when first opened, the HUDs of play and edit, the
+    // credits, the letters, what a screen shows only once opened): still in the bundle.
     for (const char* hud :
          {"hudGame.png", "VictoryScreen_full.png", "rightPanelBackground.png", "editor_guide.png",
           "mapButton_up.png", "MessageConfirmMainMenuGame.png", "credits.png", "endScreenBackground.jpg",
           "rankimage5.png", "placardRegion_Arcturia.png", "MessageConfirmNewGame.png",
-          "Kuenst480BT@24Bold_black_with_light_glow.png"})
+          "Kuenst480BT@24Bold_black_with_light_glow.png", "Kuenst480BT@24.png", "introScreenBackground.jpg",
+          "ContinentScreen.jpg", "placardBackingRegion.png", "ranks_bg.png", "rankimage5_locked.png"})
     {
         EXPECT_FALSE(listed(hud)) << hud;
         EXPECT_FALSE(Weft::Platform::getResourcePath(hud).empty()) << hud;
@@ -97,8 +100,9 @@ TEST_F(ManifestTest, ListsTheMenusArtAndSoundsButLeavesTheHUDsArtAndThePlaysSoun
     for (const Bake::BundleFile& file : Bake::bundleGroup("world"))
         EXPECT_FALSE(listed(file.name)) << file.name;
 
-    // The sounds of play come with the first castle, from its own manifest; together the two
-    // list every sound once but the fire's, which makes its own pool of 16.
+    // The sounds of play and of the return to the menus come with the first castle, from its own
+    // manifest; together the two list every sound once but the fire's, which makes its own pool of
+    // 16, and the rank screen's two, which load on their first tap there.
     ::testing::internal::CaptureStderr();
     Gravelkeep::Preloader castle("Default.png");
     castle.loadManifest(Weft::Platform::getResourcePath("manifest_castle.xml"));
@@ -115,9 +119,12 @@ TEST_F(ManifestTest, ListsTheMenusArtAndSoundsButLeavesTheHUDsArtAndThePlaysSoun
         EXPECT_FALSE(Weft::Platform::getBundleResourcePath(request.name.c_str(), "caf").empty()) << request.name;
     }
     EXPECT_EQ(boot.count("Fire_Torch_Loop1") + play.count("Fire_Torch_Loop1"), 0u);
-    EXPECT_EQ(boot.size() + play.size() + 1, Bake::bundleGroup("sounds").size());
-    for (const char* menu : {"music_mainMenu", "music_mainMenu_ending", "pageTurn", "BattleHorn"})
-        EXPECT_EQ(boot.count(menu), 1u) << menu;
+    for (const char* rank : {"tap_achieve_info", "equip_skin"})
+        EXPECT_EQ(boot.count(rank) + play.count(rank), 0u) << rank;
+    EXPECT_EQ(boot.size() + play.size() + 3, Bake::bundleGroup("sounds").size());
+    EXPECT_EQ(boot, (std::set<std::string>{"music_mainMenu", "pageTurn"}));
+    for (const char* castleSound : {"music_mainMenu_ending", "BattleHorn", "WinHorn", "EndHorn"})
+        EXPECT_EQ(play.count(castleSound), 1u) << castleSound;
     const auto capacity = [](const Gravelkeep::Preloader& manifest, const std::string& name) -> size_t {
         for (const Gravelkeep::Preloader::SoundRequest& request : manifest.getSoundRequests())
             if (request.name == name)
@@ -126,7 +133,7 @@ TEST_F(ManifestTest, ListsTheMenusArtAndSoundsButLeavesTheHUDsArtAndThePlaysSoun
     };
     EXPECT_EQ(capacity(castle, "impact_stone1"), 4u);
     EXPECT_EQ(capacity(castle, "bomb1"), 3u);
-    EXPECT_EQ(capacity(*m_preloader, "BattleHorn"), 1u);
+    EXPECT_EQ(capacity(castle, "BattleHorn"), 1u);
 }
 
 } // namespace
