@@ -125,8 +125,12 @@ TEST_F(GravelkeepAppTest, BootsThroughThePreloaderIntoTheGameStage)
     EXPECT_EQ(app.getPreloader(), nullptr);
 
     // Everything the manifest asks for is loaded, sound pools with their voices.
-    for (const char* name : {"mainMenu_bg.jpg", "popup_bg.png", "Kuenst480BT@24.png"})
+    for (const char* name : {"mainMenu_bg.jpg", "popup_bg.png", "campaignMap_infoPanel.png"})
         EXPECT_EQ(renderer()->loaded().count(name), 1u) << name;
+    // The other screens, with their art, wait for their first opening.
+    for (const char* name : {"introScreenBackground.jpg", "Kuenst480BT@24.png", "ContinentScreen.jpg",
+                             "ranks_bg.png", "placardBackingRegion.png"})
+        EXPECT_EQ(renderer()->loaded().count(name), 0u) << name;
     EXPECT_GE(app.getAudioSystem()->getBuffers().size(), sounds);
     EXPECT_GE(renderer()->loaded().size(), textures);
 
