@@ -109,8 +109,8 @@ const char* const kBootArt[] = {
     // the main menu
     "mainMenu_bg.jpg", "button_mainMenu_", "text_NewGame_", "text_Continue_", "text_Create_", "text_Credits_",
     "icon_rank_", "MainMenuCopyright.png", "button_regionBack",
-    // the area screen's castle panel
-    "campaignMap_infoPanel.png", "textClose_", "btn_test_up.png", "btn_test_down.png", "text_attack_down.png"};
+    // the area screen's rank button and castle panel
+    "but_rank.png", "campaignMap_infoPanel.png", "textClose_", "btn_test_up.png", "btn_test_down.png", "text_attack_down.png"};
 // The font sheet of the castle panel's text; nothing else of the first screen writes.
 const char* const kBootFonts[] = {"AdobeGaramondPro@24Bold_black_with_dark_glow.png"};
 
