@@ -166,6 +166,24 @@ TEST_F(GravelkeepAppTest, AManifestWithNothingToLoadHandsOverOnTheFirstFrame)
     EXPECT_EQ(m_shell.m_endedWith, -1);
 }
 
+TEST_F(GravelkeepAppTest, TheSliceThatLoadsTheLastItemHandsOverInItsOwnFrame)
+{
+    WeftTest::TempResourceDir resources;
+    resources.writeFile("appConfig.xml",
+                        "<appConfig><desiredFramesPerSecond>30</desiredFramesPerSecond></appConfig>");
+    resources.writeFile("manifest_preloader.xml",
+                        "<manifest><object class='Texture' name='nowhere.png' required='true'/></manifest>");
+    resources.writeFile("universe.xml", "<universe/>");
+    ::testing::internal::CaptureStderr();
+    GravelkeepApp app;
+    app.tick();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    // No frame shows the loading screen once nothing is left to load.
+    ASSERT_NE(app.getGameStage(), nullptr);
+    EXPECT_EQ(drawnRoots(), Lines{app.getGameStage()->getName()});
+    EXPECT_THAT(printed, ::testing::HasSubstr("Preloader: loaded 1 textures and 0 sounds"));
+}
+
 TEST_F(GravelkeepAppTest, ACampaignOrManifestThatCannotBeReadEndsTheRunWithItsParseErrorAndStatusOne)
 {
     std::string tooDeep;
