@@ -107,7 +107,23 @@ TEST_F(ManifestTest, ListsTheFirstScreensArtAndSoundsAndLeavesTheRestForLater)
     Gravelkeep::Preloader castle("Default.png");
     castle.loadManifest(Weft::Platform::getResourcePath("manifest_castle.xml"));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_TRUE(castle.getTextureNames().empty());
+    // The art of the projectiles and effects comes with the castle too, not inside one of its
+    // frames; the castle's own pieces and background come with its level text.
+    std::set<std::string> effects;
+    for (const std::string& name : castle.getTextureNames())
+    {
+        const Bake::BundleFile* file = Bake::findBundleFile(name);
+        ASSERT_NE(file, nullptr) << name;
+        EXPECT_EQ(std::string(file->group), "world") << name;
+        EXPECT_TRUE(effects.insert(name).second) << name << " listed twice";
+        EXPECT_FALSE(listed(name)) << name;
+    }
+    for (const char* effect : {"explosion_0001.png", "explosion_0033.png", "crow_soaring.png", "DustCloud.png",
+                               "galaxy_swirl.png", "flame_particle.png", "chunk_wood.png", "ammo_bomb.png",
+                               "character_kingDead.png", "particle_smoke.png"})
+        EXPECT_EQ(effects.count(effect), 1u) << effect;
+    for (const char* castleArt : {"bg_city.jpg", "wall_wood.png", "characters_king.png", "trebuchet_arm.png"})
+        EXPECT_EQ(effects.count(castleArt), 0u) << castleArt;
     std::set<std::string> boot;
     std::set<std::string> play;
     for (const Gravelkeep::Preloader::SoundRequest& request : m_preloader->getSoundRequests())

@@ -136,11 +136,15 @@ TEST_F(GravelkeepAppTest, BootsThroughThePreloaderIntoTheGameStage)
 
     // The sounds of play, with their pools, come with the first castle.
     EXPECT_EQ(app.getAudioSystem()->findBuffer("impact_stone1"), nullptr);
+    EXPECT_EQ(renderer()->loaded().count("explosion_0001.png"), 0u);
     LevelInfo::Ptr castle(new LevelInfo("castle"));
     castle->m_levelData = "1~";
     app.getGameStage()->playLevel(castle);
     ASSERT_NE(app.getAudioSystem()->findBuffer("impact_stone1"), nullptr);
     EXPECT_EQ(app.getAudioSystem()->findBuffer("impact_stone1")->getCapacity(), 4u);
+    // So does the art of what play shows only when it happens, an explosion's frames among it.
+    for (const char* name : {"explosion_0001.png", "explosion_0033.png", "crow_soaring.png"})
+        EXPECT_EQ(renderer()->loaded().count(name), 1u) << name;
     const size_t buffers = app.getAudioSystem()->getBuffers().size();
     app.getGameStage()->playLevel(castle); // loaded once
     EXPECT_EQ(app.getAudioSystem()->getBuffers().size(), buffers);

@@ -114,6 +114,15 @@ const char* const kBootArt[] = {
 // The font sheet of the castle panel's text; nothing else of the first screen writes.
 const char* const kBootFonts[] = {"AdobeGaramondPro@24Bold_black_with_dark_glow.png"};
 
+// The world art that play shows only when something happens (a projectile loaded or fired, an
+// explosion, fire, acid, crows, debris, a death): listed in the castle manifest, so it loads when
+// a castle opens and never inside one of its frames. The castle's own pieces, characters,
+// trebuchet and background come with its level text.
+const char* const kPlayEffects[] = {
+    "ammo_", "explosion_", "crow_", "galaxy_swirl", "magic_spark.png", "glowWhite32.png", "Spark.png",
+    "DustCloud.png", "BigBombRing.png", "chunk_", "particle_", "PotionFire.png", "PotionDissolver_",
+    "flame_particle.png", "skull.png", "character_"};
+
 bool startsWithAny(const std::string& name, const char* const* prefixes, size_t count)
 {
     for (size_t i = 0; i < count; ++i)
@@ -219,6 +228,9 @@ std::string manifestCastleXml()
 {
     std::string xml = kXmlDeclaration;
     xml += "<manifest>\n";
+    for (const BundleFile& file : bundleGroup("world"))
+        if (isPicture(file) && startsWithAny(file.name, kPlayEffects, std::size(kPlayEffects)))
+            xml += textureEntry(file);
     for (const BundleFile& file : bundleGroup("sounds"))
     {
         const std::string name = soundName(file);

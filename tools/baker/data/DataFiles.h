@@ -17,8 +17,8 @@ std::string universeXml();
 // the art of the main menu, the popup and the area screen's castle panel, then the menu music and
 // the page turn.
 std::string manifestPreloaderXml();
-// "manifest_castle.xml": the sounds of play and of coming back from a castle, loaded when a castle
-// opens, with their voice counts.
+// "manifest_castle.xml", loaded when a castle opens: the art of play's projectiles and effects,
+// then the sounds of play and of coming back from a castle with their voice counts.
 std::string manifestCastleXml();
 // The voices the preloader gives a sound's buffer (its name without ".caf"): several for sounds
 // that overlap themselves (impacts, death cries, explosions, crows), else 1; 0 for a sound whose
