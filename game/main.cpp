@@ -4,6 +4,10 @@
 #include "game/data/Achievements.h"
 #include "game/flow/GravelkeepApp.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace
 {
 // The achievements reach the game service through the application, once launching made one.
@@ -21,6 +25,12 @@ int main(int argc, char** argv)
     if (answered >= 0)
         return answered;
 
+#ifdef __GLIBC__
+    // Decoded images and sounds are large blocks freed right after their upload. A fixed threshold
+    // keeps each in its own mapping, so freeing it returns the memory at once; glibc would raise
+    // the threshold after the first such free and keep the later ones resident in its heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Gravelkeep::Achievements::setGameServicesSource(&applicationGameServices);
     int result = 0;
     {

@@ -37,15 +37,12 @@ WEFT_CLASS(FrontEnd, UIHost)
 void FrontEnd::bindClass(Weft::ClassInfo&) {}
 
 FrontEnd::FrontEnd(const std::string& name)
-    : UIHost(name), m_pMainMenu(new MainMenu("mainMenu")),
-      m_pGoForthHost(new HUDPanelContainer("goForthHost")), m_pGoForth(new Weft::Sprite("goForth")),
+    : UIHost(name), m_pMainMenu(new MainMenu("mainMenu")), m_pGoForthHost(new HUDPanelContainer("goForthHost")),
       m_pContinentScreenHost(new HUDPanelContainer("continentScreenHost")),
-      m_pContinentScreen(new ContinentScreen("continentScreen")),
       m_pRegionScreenHost(new HUDPanelContainer("regionScreenHost")),
-      m_pRegionScreen(new RegionScreen("regionScreen")),
-      m_pAreaScreenHost(new HUDPanelContainer("areaScreenHost")), m_pAreaScreen(new AreaScreen("areaScreen")),
+      m_pAreaScreenHost(new HUDPanelContainer("areaScreenHost")),
       m_pContinentRewardScreenHost(new HUDPanelContainer("continentRewardScreenHost")),
-      m_pRankScreenHost(new HUDPanelContainer("rankScreenHost")), m_pRankScreen(new RankScreen("rankScreen")),
+      m_pRankScreenHost(new HUDPanelContainer("rankScreenHost")),
       m_pCallbackGoForthTapped(new TappedCallback("onGoForthTapped", this, &FrontEnd::onGoForthTapped)),
       m_pCallbackGoForthBackButtonTapped(
           new TappedCallback("onGoForthBackButtonTapped", this, &FrontEnd::onGoForthBackButtonTapped)),
@@ -142,9 +139,14 @@ void FrontEnd::attachScreen(HUDPanelContainer* host, Weft::MovieClip* screen, Ta
         screen->addChild(rankButton);
         rankButton->m_position = tuningVector2(Tuning::m_UI_POS_RANK_BUTTON, Weft::Vector2f(411.0f, 276.0f));
     }
-    host->setMinimizedState(
-        ScreenKit::single(screen->getName(), Weft::Vector2f(0, 0), 0.01f, -10.0f, kClear));
-    host->setRestoredState(ScreenKit::single(screen->getName(), Weft::Vector2f(0, 0), 1.0f, 0.0f, kOpaque));
+    // Set again with the screen in place: the host stands minimized, so the screen takes that state.
+    setHostStates(host, screen->getName().c_str(), 0.01f);
+}
+
+void FrontEnd::setHostStates(HUDPanelContainer* host, const char* screen, float minimizedScale)
+{
+    host->setMinimizedState(ScreenKit::single(screen, Weft::Vector2f(0, 0), minimizedScale, -10.0f, kClear));
+    host->setRestoredState(ScreenKit::single(screen, Weft::Vector2f(0, 0), 1.0f, 0.0f, kOpaque));
 }
 
 void FrontEnd::buildGoForthLetter()
@@ -177,30 +179,19 @@ void FrontEnd::buildGoForthLetter()
 void FrontEnd::init()
 {
     UIHost::init();
-    attachScreen(m_pAreaScreenHost, m_pAreaScreen, m_pCallbackAreaScreenBackButtonTapped,
-                 m_pCallbackRankButtonTapped);
-    attachScreen(m_pRegionScreenHost, m_pRegionScreen, m_pCallbackRegionScreenBackButtonTapped,
-                 m_pCallbackRankButtonTapped);
-    m_pRegionScreen->addEventListener(Weft::Event::Tapped, m_pCallbackRegionScreenPlacardTapped, false);
-    attachScreen(m_pContinentScreenHost, m_pContinentScreen, m_pCallbackContinentScreenBackButtonTapped,
-                 m_pCallbackRankButtonTapped);
-    m_pContinentScreen->addEventListener(Weft::Event::Tapped, m_pCallbackContinentScreenContinentChosen,
-                                         false);
-
-    buildGoForthLetter();
-    m_pGoForthHost->addChild(m_pGoForth);
-    m_pGoForthHost->setMinimizedState(
-        ScreenKit::single("goForth", Weft::Vector2f(0, 0), 0.01f, -10.0f, kClear));
-    m_pGoForthHost->setRestoredState(ScreenKit::single("goForth", Weft::Vector2f(0, 0), 1.0f, 0.0f, kOpaque));
+    // The area screen comes at once: its castle panel's host is part of the menus' resting state.
+    // Its map waits for an area.
+    setHostStates(m_pAreaScreenHost, "areaScreen", 0.01f);
+    buildScreen(FS_AreaScreen);
+    setHostStates(m_pRegionScreenHost, "regionScreen", 0.01f);
+    setHostStates(m_pContinentScreenHost, "continentScreen", 0.01f);
+    setHostStates(m_pGoForthHost, "goForth", 0.01f);
 
     m_pContinentRewardScreen = new Weft::Sprite("continentRewardScreen");
     m_pContinentRewardScreenHost->addChild(m_pContinentRewardScreen);
-    m_pContinentRewardScreenHost->setMinimizedState(
-        ScreenKit::single("continentRewardScreen", Weft::Vector2f(0, 0), 4.0f, -10.0f, kClear));
-    m_pContinentRewardScreenHost->setRestoredState(
-        ScreenKit::single("continentRewardScreen", Weft::Vector2f(0, 0), 1.0f, 0.0f, kOpaque));
+    setHostStates(m_pContinentRewardScreenHost, "continentRewardScreen", 4.0f);
 
-    attachScreen(m_pRankScreenHost, m_pRankScreen, m_pCallbackRankScreenBackButtonTapped, nullptr);
+    setHostStates(m_pRankScreenHost, "rankScreen", 0.01f);
 
     const Weft::DisplayObject* const children[] = {
         m_pMainMenu,       m_pGoForthHost,    m_pContinentScreenHost,      m_pRegionScreenHost,
@@ -225,6 +216,54 @@ void FrontEnd::init()
     m_currentState = FS_MainMenu;
 }
 
+void FrontEnd::buildScreen(State state)
+{
+    switch (state)
+    {
+    case FS_GoForth:
+        if (m_pGoForth)
+            return;
+        m_pGoForth = new Weft::Sprite("goForth");
+        buildGoForthLetter();
+        m_pGoForthHost->addChild(m_pGoForth);
+        setHostStates(m_pGoForthHost, "goForth", 0.01f);
+        return;
+    case FS_ContinentScreen:
+        if (m_pContinentScreen)
+            return;
+        m_pContinentScreen = new ContinentScreen("continentScreen");
+        attachScreen(m_pContinentScreenHost, m_pContinentScreen, m_pCallbackContinentScreenBackButtonTapped,
+                     m_pCallbackRankButtonTapped);
+        m_pContinentScreen->addEventListener(Weft::Event::Tapped, m_pCallbackContinentScreenContinentChosen,
+                                             false);
+        return;
+    case FS_RegionScreen:
+        if (m_pRegionScreen)
+            return;
+        m_pRegionScreen = new RegionScreen("regionScreen");
+        attachScreen(m_pRegionScreenHost, m_pRegionScreen, m_pCallbackRegionScreenBackButtonTapped,
+                     m_pCallbackRankButtonTapped);
+        m_pRegionScreen->addEventListener(Weft::Event::Tapped, m_pCallbackRegionScreenPlacardTapped, false);
+        return;
+    case FS_AreaScreen:
+        if (m_pAreaScreen)
+            return;
+        m_pAreaScreen = new AreaScreen("areaScreen");
+        attachScreen(m_pAreaScreenHost, m_pAreaScreen, m_pCallbackAreaScreenBackButtonTapped,
+                     m_pCallbackRankButtonTapped);
+        return;
+    case FS_RankScreen:
+        if (m_pRankScreen)
+            return;
+        m_pRankScreen = new RankScreen("rankScreen");
+        attachScreen(m_pRankScreenHost, m_pRankScreen, m_pCallbackRankScreenBackButtonTapped, nullptr);
+        return;
+    case FS_MainMenu:
+    case FS_ContinentRewardScreen:
+        return;
+    }
+}
+
 void FrontEnd::show(bool continueGame, bool newGamePending)
 {
     m_isNewGamePending = newGamePending;
@@ -236,6 +275,7 @@ void FrontEnd::gotoState(State next)
     if (next == m_currentState || next < 0 || next >= kStateCount || m_currentState < 0 ||
         m_currentState >= kStateCount)
         return;
+    buildScreen(next);
     const Transition& transition = m_transitions[m_currentState][next];
     if (transition.callback)
         (this->*transition.callback)();
@@ -257,6 +297,7 @@ void FrontEnd::gotoState(State next)
 void FrontEnd::showRankScreen()
 {
     gotoState(FS_RankScreen);
+    buildScreen(FS_RankScreen);
     m_pRankScreen->rebuild();
 }
 
@@ -273,11 +314,11 @@ void FrontEnd::setShown(bool show, bool immediate, bool hideWhenDone)
     UIHost::setShown(show, immediate, hideWhenDone);
     if (!show)
         return;
-    if (m_pContinentScreenHost->isRestored())
+    if (m_pContinentScreen && m_pContinentScreenHost->isRestored())
         m_pContinentScreen->rebuild();
-    if (m_pRegionScreenHost->isRestored())
+    if (m_pRegionScreen && m_pRegionScreenHost->isRestored())
         m_pRegionScreen->rebuild();
-    if (m_pAreaScreenHost->isRestored())
+    if (m_pAreaScreen && m_pAreaScreenHost->isRestored())
         m_pAreaScreen->rebuild();
 }
 
@@ -288,11 +329,13 @@ void FrontEnd::hidePopup()
 
 void FrontEnd::updateContinentScreen()
 {
+    buildScreen(FS_ContinentScreen);
     m_pContinentScreen->rebuild();
 }
 
 void FrontEnd::updateRegionScreen()
 {
+    buildScreen(FS_RegionScreen);
     m_pRegionScreen->rebuild();
 }
 
@@ -340,8 +383,8 @@ void FrontEnd::onRankButtonTapped(Weft::SimpleButton::EventTapped&)
 void FrontEnd::setRegionScreenMinimizedIntoPlacard()
 {
     Weft::Vector2f placard;
-    const size_t front = m_pContinentScreen->m_frontIndex;
-    if (front < m_pContinentScreen->m_placards.size())
+    const size_t front = m_pContinentScreen ? m_pContinentScreen->m_frontIndex : ContinentScreen::kNoContinent;
+    if (m_pContinentScreen && front < m_pContinentScreen->m_placards.size())
         placard = m_pContinentScreen->m_placards[front]->m_position;
     m_pRegionScreenHost->setMinimizedState(ScreenKit::single("regionScreen", placard, 0.01f, -10.0f, kClear));
 }
@@ -349,11 +392,12 @@ void FrontEnd::setRegionScreenMinimizedIntoPlacard()
 void FrontEnd::onContinentScreenContinentChosen(Weft::SimpleButton::EventTapped&)
 {
     const Universe* universe = Universe::getInstance();
-    const size_t front = m_pContinentScreen->m_frontIndex;
+    const size_t front = m_pContinentScreen ? m_pContinentScreen->m_frontIndex : ContinentScreen::kNoContinent;
     Continent* continent =
         universe && front < universe->getContinentCount() ? universe->getContinent(front) : nullptr;
     if (!continent)
         return;
+    buildScreen(FS_RegionScreen);
     ScreenKit::playPageTurn();
     setRegionScreenMinimizedIntoPlacard();
     m_pRegionScreen->setContinent(continent);
@@ -378,6 +422,7 @@ void FrontEnd::onRegionScreenPlacardTapped(Weft::SimpleButton::EventTapped& e)
     ContinentArea* area = universe && e.m_pButton ? universe->findArea(e.m_pButton->getName()) : nullptr;
     if (!area)
         return;
+    buildScreen(FS_AreaScreen);
     ScreenKit::playPageTurn();
     Weft::MovieClip::Keyframe minimized = m_pAreaScreenHost->getMinimizedState();
     minimized.setChildState(

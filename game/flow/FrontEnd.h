@@ -4,7 +4,9 @@
 // container and the rank screen. Which screen is up is one of seven states; every change between
 // two states runs one cell of a fixed 7 by 7 table: an optional update, the page-turn sound, and
 // minimize and restore steps on the containers. Four changes depend on what was tapped and set
-// the state directly instead.
+// the state directly instead. The main menu and the area screen (without its map) are built with
+// the front end; every other screen is built, with its art, when it is first opened, before its
+// transition starts, and is then kept.
 #include "engine/display/SimpleButton.h"
 #include "engine/display/Sprite.h"
 #include "game/ui/AreaScreen.h"
@@ -60,6 +62,8 @@ public:
     explicit FrontEnd(const std::string& name = s_defaultName);
     ~FrontEnd() override;
 
+    // The hosts' states, the area screen and the reward container; the other screens wait for
+    // their first opening.
     void init() override;
     // When showing, the screens whose containers are restored are brought up to date.
     void setShown(bool show, bool immediate, bool hideWhenDone) override;
@@ -79,7 +83,10 @@ public:
     // The carousel when continuing, else the go-forth letter; a pending new game wipes the
     // progress only when the letter is accepted.
     void show(bool continueGame, bool newGamePending);
+    // The state's screen is built first when it is not yet.
     void gotoState(State next);
+    // Builds the screen a state shows and puts it in its host (minimized) unless it is built.
+    void buildScreen(State state);
     void showRankScreen();
     void setPreviousState(State state) { m_previousState = state; }
     // With clear, every child of the reward container is removed first.
@@ -95,6 +102,7 @@ public:
     Transition m_transitions[kStateCount][kStateCount];
     State m_currentState = FS_MainMenu;
     State m_previousState = FS_MainMenu;
+    // The letter, the carousel, the region and the rank screen are null until built (buildScreen).
     MainMenu::Ptr m_pMainMenu;
     HUDPanelContainer::Ptr m_pGoForthHost;
     Weft::Sprite::Ptr m_pGoForth;
@@ -125,6 +133,8 @@ private:
     // rank callback is given, and gives the host the grow-out-of-a-point states.
     void attachScreen(HUDPanelContainer* host, Weft::MovieClip* screen, TappedCallback* back,
                       TappedCallback* rank);
+    // The grow-out-of-a-point states of a host for its screen of that name.
+    static void setHostStates(HUDPanelContainer* host, const char* screen, float minimizedScale);
     void buildGoForthLetter();
     // The region screen's minimized state: shrunk into the carousel's chosen placard.
     void setRegionScreenMinimizedIntoPlacard();

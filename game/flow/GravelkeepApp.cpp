@@ -152,9 +152,13 @@ void GravelkeepApp::updatePreloader()
     if (!m_pPreloader->isDone())
     {
         m_pPreloader->update();
-        if (renderer)
-            renderer->renderDisplayList(m_pPreloader->getDisplay());
-        return;
+        // A slice that finished the loading hands over at once: the menus come a frame sooner.
+        if (!m_pPreloader->isDone())
+        {
+            if (renderer)
+                renderer->renderDisplayList(m_pPreloader->getDisplay());
+            return;
+        }
     }
     std::cerr << "Preloader: loaded " << m_pPreloader->getTexturesLoaded() << " textures and "
               << m_pPreloader->getSoundsLoaded() << " sounds in "

@@ -41,7 +41,8 @@ public:
     void paste() override;
     void deleteSelection() override;
     void selectAll() override;
-    // Advances the preloader or, once it is done, hands over to the game stage.
+    // Advances the preloader and draws its loading screen or, once it is done (also in the frame
+    // whose slice finished the loading), hands over to the game stage.
     virtual void updatePreloader();
 
     // Orthographic, centred on the screen, y pointing down: the stage size on a tablet, 640 units

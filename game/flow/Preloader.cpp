@@ -1,6 +1,7 @@
 #include "game/flow/Preloader.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/AssetManager.h"
 #include "engine/core/Platform.h"
 #include "engine/core/XmlLoading.h"
 #include "engine/render/Renderer.h"
@@ -54,16 +55,19 @@ Preloader::Preloader(ListOnly) : m_loadBudget(0.0), m_barMaxScaleX(0.0f) {}
 
 Preloader::~Preloader() = default;
 
-void Preloader::loadMissingSounds(const std::string& path)
+void Preloader::loadMissing(const std::string& path)
 {
-    Weft::AudioSystem* audio = Weft::AudioSystem::getInstance();
-    if (!audio)
-        return;
     Preloader reader{ListOnly()};
     reader.loadManifest(path);
-    for (const SoundRequest& request : reader.m_soundRequests)
-        if (!audio->findBuffer(request.name))
-            audio->createBuffer(request.name, request.capacity, 0.0, -1.0);
+    Weft::AssetManager* assets = Weft::AssetManager::getInstance();
+    if (Weft::Renderer* renderer = Weft::Renderer::getInstance())
+        for (const std::string& name : reader.m_textureNames)
+            if (!assets || !assets->findAsset("Texture", name))
+                renderer->loadTexture(name, Weft::Color(0u), true);
+    if (Weft::AudioSystem* audio = Weft::AudioSystem::getInstance())
+        for (const SoundRequest& request : reader.m_soundRequests)
+            if (!audio->findBuffer(request.name))
+                audio->createBuffer(request.name, request.capacity, 0.0, -1.0);
 }
 
 size_t Preloader::parseCapacity(const char* text)

@@ -44,9 +44,10 @@ public:
     // Appends what the manifest asks for; reports problems on the standard error stream. False
     // when the file was not read as a manifest (refused include, unreadable file, another root).
     bool loadManifest(const std::string& path);
-    // At once, without a loading screen: a buffer for every sound the manifest lists that the
-    // audio system has none of yet (its textures are not loaded). Nothing without an audio system.
-    static void loadMissingSounds(const std::string& path);
+    // At once, without a loading screen: every texture the manifest lists that is not loaded,
+    // retained, then a buffer for every sound it lists that the audio system has none of yet.
+    // Without a renderer or an audio system, that part is left out.
+    static void loadMissing(const std::string& path);
     // Loads items for about m_loadBudget seconds (at least one when any remains), textures first,
     // and moves the bar.
     void update();

@@ -160,10 +160,10 @@ void StageGVK::setInteractionMode(InteractionMode* mode, const std::string& leve
     }
     else
     {
-        // The sounds of play load with the castle, never inside one of its frames.
+        // The sounds and effects of play load with the castle, never inside one of its frames.
         const std::string manifest = Weft::Platform::getResourcePath(s_castleManifest);
         if (!manifest.empty())
-            Preloader::loadMissingSounds(manifest);
+            Preloader::loadMissing(manifest);
         recreateGame();
         if (!levelState.empty())
             if (World* world = World::getInstance())

@@ -94,7 +94,12 @@ TEST_F(InteractionModeTestTest, KillingEveryCharacterBringsNoVictory)
     step(90);
     EXPECT_FALSE(test()->hasWon());
     EXPECT_TRUE(testHUD().getVictoryScreenHost()->isMinimized());
-    EXPECT_EQ(audio().findBuffer("WinHorn"), nullptr);
+    // The castle's manifest made the horn's pool: no voice of it played.
+    if (const AudioSystem::Buffer* horn = audio().findBuffer("WinHorn"))
+    {
+        for (const AudioSystem::Sound* voice : horn->getSounds())
+            EXPECT_EQ(voice, nullptr);
+    }
 }
 
 TEST_F(InteractionModeTestTest, ResetReplaysTheCastleAsItWasWhenTestWasPressed)

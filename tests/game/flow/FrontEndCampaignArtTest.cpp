@@ -34,6 +34,10 @@ TEST_F(FrontEndCampaignArtTest, EveryPictureOfTheShippedCampaignsScreensIsInTheB
     frontEnd->setShown(true, true, true);
     frontEnd->show(true, false);
     step(15);
+    // The screens not opened here are built as their first opening builds them.
+    for (FrontEnd::State state : {FrontEnd::FS_GoForth, FrontEnd::FS_RegionScreen, FrontEnd::FS_AreaScreen,
+                                  FrontEnd::FS_RankScreen})
+        frontEnd->buildScreen(state);
     ContinentScreen& carousel = *frontEnd->m_pContinentScreen;
     for (size_t c = 0; c < shipped->getContinentCount(); ++c)
     {

@@ -121,7 +121,7 @@ TEST_F(FrontEndStateTest, EveryCellOfTheTransitionTable)
         }
 }
 
-TEST_F(FrontEndStateTest, BuildsItsHostsWithOneScreenEachAtTheMainMenu)
+TEST_F(FrontEndStateTest, AtTheMainMenuItsHostsWaitForTheirScreens)
 {
     const char* const children[] = {
         "popupHost",        "mainMenu",       "goForthHost",    "continentScreenHost",
@@ -129,35 +129,86 @@ TEST_F(FrontEndStateTest, BuildsItsHostsWithOneScreenEachAtTheMainMenu)
     ASSERT_EQ(8, frontEnd().getNumChildren());
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(children[i], frontEnd().getChildAt(i)->getName());
-    const std::pair<HUDPanelContainer*, const char*> hosts[] = {
-        {frontEnd().m_pGoForthHost, "goForth"},
-        {frontEnd().m_pContinentScreenHost, "continentScreen"},
-        {frontEnd().m_pRegionScreenHost, "regionScreen"},
+    for (HUDPanelContainer* host : {frontEnd().m_pGoForthHost.get(), frontEnd().m_pContinentScreenHost.get(),
+                                    frontEnd().m_pRegionScreenHost.get(), frontEnd().m_pRankScreenHost.get()})
+    {
+        EXPECT_EQ(0, host->getNumChildren()) << host->getName();
+        EXPECT_TRUE(host->isMinimized()) << host->getName();
+    }
+    EXPECT_EQ(nullptr, frontEnd().m_pGoForth.get());
+    EXPECT_EQ(nullptr, frontEnd().m_pContinentScreen.get());
+    EXPECT_EQ(nullptr, frontEnd().m_pRegionScreen.get());
+    EXPECT_EQ(nullptr, frontEnd().m_pRankScreen.get());
+    // The area screen (its castle panel's host is part of the resting menus) and the reward
+    // container, an empty sprite, are made at once.
+    const std::pair<HUDPanelContainer*, const char*> built[] = {
         {frontEnd().m_pAreaScreenHost, "areaScreen"},
-        {frontEnd().m_pRankScreenHost, "rankScreen"},
         {frontEnd().m_pContinentRewardScreenHost, "continentRewardScreen"}};
-    for (const auto& host : hosts)
+    for (const auto& host : built)
     {
         ASSERT_EQ(1, host.first->getNumChildren()) << host.second;
         EXPECT_EQ(host.second, host.first->getChildAt(0)->getName());
         EXPECT_TRUE(host.first->isMinimized()) << host.second;
         EXPECT_FALSE(host.first->getChildAt(0)->isRenderable()) << host.second;
     }
-    for (DisplayObject* screen : {static_cast<DisplayObject*>(frontEnd().m_pContinentScreen.get()),
-                                  static_cast<DisplayObject*>(frontEnd().m_pRegionScreen.get()),
-                                  static_cast<DisplayObject*>(frontEnd().m_pAreaScreen.get())})
-    {
-        ASSERT_NE(nullptr, rankButtonOf(screen)) << screen->getName();
-        EXPECT_EQ(Vector2f(411, 276), rankButtonOf(screen)->m_position);
-        EXPECT_EQ("but_rank.png", textureOf(rankButtonOf(screen)));
-    }
-    EXPECT_EQ(nullptr, rankButtonOf(frontEnd().m_pRankScreen));
+    ASSERT_NE(nullptr, rankButtonOf(frontEnd().m_pAreaScreen));
+    EXPECT_EQ(Vector2f(411, 276), rankButtonOf(frontEnd().m_pAreaScreen)->m_position);
+    EXPECT_EQ("", textureOf(frontEnd().m_pAreaScreen)); // its map comes with an area
     EXPECT_EQ(FrontEnd::FS_MainMenu, frontEnd().getCurrentState());
     EXPECT_EQ("show", frontEnd().getCurrentLabel());
 }
 
+TEST_F(FrontEndStateTest, EachScreenIsBuiltInItsHostWhenFirstEnteredAndThenKept)
+{
+    struct Case
+    {
+        FrontEnd::State state;
+        HUDPanelContainer* host;
+        const char* screen;
+        bool hasRankButton;
+    };
+    const Case cases[] = {
+        {FrontEnd::FS_GoForth, frontEnd().m_pGoForthHost, "goForth", false},
+        {FrontEnd::FS_ContinentScreen, frontEnd().m_pContinentScreenHost, "continentScreen", true},
+        {FrontEnd::FS_RegionScreen, frontEnd().m_pRegionScreenHost, "regionScreen", true},
+        {FrontEnd::FS_RankScreen, frontEnd().m_pRankScreenHost, "rankScreen", false},
+    };
+    for (const Case& c : cases)
+    {
+        frontEnd().gotoState(FrontEnd::FS_MainMenu);
+        step(30);
+        ASSERT_EQ(0, c.host->getNumChildren()) << c.screen;
+        frontEnd().gotoState(c.state);
+        ASSERT_EQ(1, c.host->getNumChildren()) << c.screen;
+        DisplayObject* screen = c.host->getChildAt(0);
+        EXPECT_EQ(c.screen, screen->getName());
+        if (c.hasRankButton)
+        {
+            ASSERT_NE(nullptr, rankButtonOf(screen)) << c.screen;
+            EXPECT_EQ(Vector2f(411, 276), rankButtonOf(screen)->m_position);
+            EXPECT_EQ("but_rank.png", textureOf(rankButtonOf(screen)));
+        }
+        else
+        {
+            EXPECT_EQ(nullptr, rankButtonOf(screen)) << c.screen;
+        }
+        // The new screen starts from its host's minimized state, as if it had always been there.
+        if (c.host->isRestoring())
+            EXPECT_FLOAT_EQ(0.01f, screen->m_scale.x) << c.screen;
+        else
+            EXPECT_FALSE(screen->isRenderable()) << c.screen;
+        step(30);
+        frontEnd().gotoState(FrontEnd::FS_MainMenu);
+        step(30);
+        frontEnd().gotoState(c.state);
+        ASSERT_EQ(1, c.host->getNumChildren()) << c.screen;
+        EXPECT_EQ(screen, c.host->getChildAt(0)) << c.screen;
+    }
+}
+
 TEST_F(FrontEndStateTest, TheGoForthLetter)
 {
+    frontEnd().buildScreen(FrontEnd::FS_GoForth);
     EXPECT_EQ("introScreenBackground.jpg", textureOf(frontEnd().m_pGoForth));
     ASSERT_EQ(3, frontEnd().m_pGoForth->getNumChildren());
     auto* text = dynamic_cast<TextField*>(letter("introText"));

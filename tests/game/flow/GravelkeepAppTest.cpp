@@ -125,18 +125,26 @@ TEST_F(GravelkeepAppTest, BootsThroughThePreloaderIntoTheGameStage)
     EXPECT_EQ(app.getPreloader(), nullptr);
 
     // Everything the manifest asks for is loaded, sound pools with their voices.
-    for (const char* name : {"mainMenu_bg.jpg", "popup_bg.png", "Kuenst480BT@24.png"})
+    for (const char* name : {"mainMenu_bg.jpg", "popup_bg.png", "campaignMap_infoPanel.png"})
         EXPECT_EQ(renderer()->loaded().count(name), 1u) << name;
+    // The other screens, with their art, wait for their first opening.
+    for (const char* name : {"introScreenBackground.jpg", "Kuenst480BT@24.png", "ContinentScreen.jpg",
+                             "ranks_bg.png", "placardBackingRegion.png"})
+        EXPECT_EQ(renderer()->loaded().count(name), 0u) << name;
     EXPECT_GE(app.getAudioSystem()->getBuffers().size(), sounds);
     EXPECT_GE(renderer()->loaded().size(), textures);
 
     // The sounds of play, with their pools, come with the first castle.
     EXPECT_EQ(app.getAudioSystem()->findBuffer("impact_stone1"), nullptr);
+    EXPECT_EQ(renderer()->loaded().count("explosion_0001.png"), 0u);
     LevelInfo::Ptr castle(new LevelInfo("castle"));
     castle->m_levelData = "1~";
     app.getGameStage()->playLevel(castle);
     ASSERT_NE(app.getAudioSystem()->findBuffer("impact_stone1"), nullptr);
     EXPECT_EQ(app.getAudioSystem()->findBuffer("impact_stone1")->getCapacity(), 4u);
+    // So does the art of what play shows only when it happens, an explosion's frames among it.
+    for (const char* name : {"explosion_0001.png", "explosion_0033.png", "crow_soaring.png"})
+        EXPECT_EQ(renderer()->loaded().count(name), 1u) << name;
     const size_t buffers = app.getAudioSystem()->getBuffers().size();
     app.getGameStage()->playLevel(castle); // loaded once
     EXPECT_EQ(app.getAudioSystem()->getBuffers().size(), buffers);
@@ -160,6 +168,24 @@ TEST_F(GravelkeepAppTest, AManifestWithNothingToLoadHandsOverOnTheFirstFrame)
     EXPECT_EQ(Universe::getInstance()->getContinentCount(), 0u);
     EXPECT_EQ(app.getExitStatus(), 0);
     EXPECT_EQ(m_shell.m_endedWith, -1);
+}
+
+TEST_F(GravelkeepAppTest, TheSliceThatLoadsTheLastItemHandsOverInItsOwnFrame)
+{
+    WeftTest::TempResourceDir resources;
+    resources.writeFile("appConfig.xml",
+                        "<appConfig><desiredFramesPerSecond>30</desiredFramesPerSecond></appConfig>");
+    resources.writeFile("manifest_preloader.xml",
+                        "<manifest><object class='Texture' name='nowhere.png' required='true'/></manifest>");
+    resources.writeFile("universe.xml", "<universe/>");
+    ::testing::internal::CaptureStderr();
+    GravelkeepApp app;
+    app.tick();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    // No frame shows the loading screen once nothing is left to load.
+    ASSERT_NE(app.getGameStage(), nullptr);
+    EXPECT_EQ(drawnRoots(), Lines{app.getGameStage()->getName()});
+    EXPECT_THAT(printed, ::testing::HasSubstr("Preloader: loaded 1 textures and 0 sounds"));
 }
 
 TEST_F(GravelkeepAppTest, ACampaignOrManifestThatCannotBeReadEndsTheRunWithItsParseErrorAndStatusOne)

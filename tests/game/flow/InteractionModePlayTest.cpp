@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,15 @@ protected:
         step(10);
         tapWorld();
     }
-    bool played(const char* sound) { return audio().findBuffer(sound) != nullptr; }
+    // A voice was taken from the sound's pool (the castle's manifest makes the pools beforehand).
+    bool played(const char* sound)
+    {
+        const AudioSystem::Buffer* buffer = audio().findBuffer(sound);
+        if (!buffer)
+            return false;
+        const auto& voices = buffer->getSounds();
+        return std::any_of(voices.begin(), voices.end(), [](const AudioSystem::Sound* voice) { return voice; });
+    }
 
     LevelInfo::Ptr castle;
     InteractionModePlay* play = nullptr;

@@ -280,6 +280,7 @@ TEST_F(RewardFlowTest, AnEquippedSkinDressesTheTrebuchetOnShowAndInTheNextCastle
     ASSERT_NE(nullptr, trebuchet());
     EXPECT_EQ(0, trebuchet()->m_skinId);
 
+    frontEnd().buildScreen(FrontEnd::FS_RankScreen);
     frontEnd().m_pRankScreen->equipSkin(3);
     EXPECT_EQ(3, trebuchet()->m_skinId);
     // The play HUD's palette shows the selected stone in the skin's picture.

@@ -56,10 +56,18 @@ const SoundVoices kSoundVoices[] = {
     {"Fire_Torch_Loop1", 0},
 };
 
-// The menu music and the sounds of the menus and of the start of a castle: the boot loads them,
-// every other sound comes with the first castle.
-const char* const kFirstSounds[] = {"music_mainMenu", "music_mainMenu_ending", "pageTurn", "tap_achieve_info",
-                                    "equip_skin", "BattleHorn", "WinHorn", "EndHorn"};
+// The sounds of the boot's first screen, the main menu: its music and the page turn of every
+// screen. The others load with what plays them: the screens' when they open, play's with the
+// first castle.
+const char* const kFirstSounds[] = {"music_mainMenu", "pageTurn"};
+// The rank screen's sounds, loaded on their first tap there.
+const char* const kScreenSounds[] = {"tap_achieve_info", "equip_skin"};
+
+bool isListed(const std::string& name, const char* const* names, size_t count)
+{
+    return std::find_if(names, names + count, [&name](const char* listed) { return name == listed; }) !=
+           names + count;
+}
 
 std::string soundName(const BundleFile& file)
 {
@@ -91,35 +99,29 @@ bool isPicture(const BundleFile& file)
     return file.kind == FileKind::Png || file.kind == FileKind::Jpeg;
 }
 
-// The interface art the menus show from the start, by name or name prefix. Everything else loads
-// on demand: the HUDs' art with the first castle or the editor, the credits and the reward
-// letters when they open, the campaign's maps and area placards with their screens.
-const char* const kMenuArt[] = {
-    // popups and buttons of every screen
-    "btn_normal.png", "btn_down.png", "btn_disabled.png", "textOK_", "textYes_", "textNo_", "textClose_",
-    "text_attack_down.png", "popup_bg.png", "MessageConfirmNewGame.png",
-    // main menu
+// The interface art of the boot's first screen, by name or name prefix: the main menu with its
+// credits' back button, the front end's popup, and the castle panel of the area screen, which is
+// built with the front end (the area's map comes when an area opens). Every other screen loads
+// its art when it is first opened; the HUDs' art comes with the first castle or the editor.
+const char* const kBootArt[] = {
+    // the popup
+    "btn_normal.png", "btn_down.png", "textOK_", "textYes_", "textNo_", "popup_bg.png",
+    // the main menu
     "mainMenu_bg.jpg", "button_mainMenu_", "text_NewGame_", "text_Continue_", "text_Create_", "text_Credits_",
-    "text_AttackContinent_", "icon_rank_", "MainMenuCopyright.png",
-    // go-forth letter, back and rank buttons
-    "introScreenBackground.jpg", "button_goForth.png", "button_regionBack", "but_rank.png",
-    // continent carousel (its placards: one per continent), region and area screens
-    "ContinentScreen.jpg", "placardBacking", "placardRegion_", "continentName_", "textUnlockHint", "interface_medal",
-    "campaignMap_",
-    // rank screen
-    "rankimage", "ranks_", "rank_", "ach_bgbar.png", "icon_achiev_info.png", "icon_info_highlight.png",
-    "skinprevbg.png", "but_equip.png"};
+    "icon_rank_", "MainMenuCopyright.png", "button_regionBack",
+    // the area screen's rank button and castle panel
+    "but_rank.png", "campaignMap_infoPanel.png", "textClose_", "btn_test_up.png", "btn_test_down.png", "text_attack_down.png"};
+// The font sheet of the castle panel's text; nothing else of the first screen writes.
+const char* const kBootFonts[] = {"AdobeGaramondPro@24Bold_black_with_dark_glow.png"};
 
-const char* const kFontsOfTheHUDs[] = {"Kuenst480BT@24Bold_black_with_light_glow.png",
-                                       "Kuenst480BT@24_black_with_light_glow.png",
-                                       "Kuenst480BT@24_white_with_dark_glow.png"};
-
-// Of that art, what no screen shows until it opens (the carousel's placards, the area map's
-// castles, the rank pictures of ranks reached, the new-game question): it loads then.
-const char* const kArtOnOpening[] = {"MessageConfirmNewGame.png", "placardRegion_", "textUnlockHint",
-                                     "campaignMap_castle", "icon_info_highlight.png", "rankimage0.png",
-                                     "rankimage1.png", "rankimage2.png", "rankimage3.png", "rankimage4.png",
-                                     "rankimage5.png"};
+// The world art that play shows only when something happens (a projectile loaded or fired, an
+// explosion, fire, acid, crows, debris, a death): listed in the castle manifest, so it loads when
+// a castle opens and never inside one of its frames. The castle's own pieces, characters,
+// trebuchet and background come with its level text.
+const char* const kPlayEffects[] = {
+    "ammo_", "explosion_", "crow_", "galaxy_swirl", "magic_spark.png", "glowWhite32.png", "Spark.png",
+    "DustCloud.png", "BigBombRing.png", "chunk_", "particle_", "PotionFire.png", "PotionDissolver_",
+    "flame_particle.png", "skull.png", "character_"};
 
 bool startsWithAny(const std::string& name, const char* const* prefixes, size_t count)
 {
@@ -129,10 +131,9 @@ bool startsWithAny(const std::string& name, const char* const* prefixes, size_t 
     return false;
 }
 
-bool isMenuArt(const std::string& name)
+bool isBootArt(const std::string& name)
 {
-    return startsWithAny(name, kMenuArt, std::size(kMenuArt)) &&
-           !startsWithAny(name, kArtOnOpening, std::size(kArtOnOpening));
+    return startsWithAny(name, kBootArt, std::size(kBootArt));
 }
 } // namespace
 
@@ -209,13 +210,11 @@ std::string manifestPreloaderXml()
 {
     std::string xml = kXmlDeclaration;
     xml += "<manifest>\n";
-    // The menus' text needs the font sheets (but those only the HUDs of play and edit write
-    // with, which come with their first castle), then the menus' art, in table order.
     for (const BundleFile& file : bundleGroup("fonts"))
-        if (isPicture(file) && !startsWithAny(file.name, kFontsOfTheHUDs, std::size(kFontsOfTheHUDs)))
+        if (isPicture(file) && isListed(file.name, kBootFonts, std::size(kBootFonts)))
             xml += textureEntry(file);
     for (const BundleFile& file : bundleGroup("interface"))
-        if (isPicture(file) && isMenuArt(file.name))
+        if (isPicture(file) && isBootArt(file.name))
             xml += textureEntry(file);
 
     for (const char* name : kFirstSounds)
@@ -229,11 +228,15 @@ std::string manifestCastleXml()
 {
     std::string xml = kXmlDeclaration;
     xml += "<manifest>\n";
+    for (const BundleFile& file : bundleGroup("world"))
+        if (isPicture(file) && startsWithAny(file.name, kPlayEffects, std::size(kPlayEffects)))
+            xml += textureEntry(file);
     for (const BundleFile& file : bundleGroup("sounds"))
     {
         const std::string name = soundName(file);
         if (file.kind == FileKind::Caf && preloadVoices(name) > 0 &&
-            std::find(std::begin(kFirstSounds), std::end(kFirstSounds), name) == std::end(kFirstSounds))
+            !isListed(name, kFirstSounds, std::size(kFirstSounds)) &&
+            !isListed(name, kScreenSounds, std::size(kScreenSounds)))
             xml += soundEntry(name);
     }
     xml += "</manifest>\n";

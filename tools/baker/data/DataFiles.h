@@ -14,9 +14,11 @@ std::string configXml();
 // "universe.xml": the campaign table as continents, areas and castles.
 std::string universeXml();
 // "manifest_preloader.xml": what the boot preloader loads before the first menu, from the table:
-// the font sheets, the menus' art, then the menus' sounds with their voice counts.
+// the art of the main menu, the popup and the area screen's castle panel, then the menu music and
+// the page turn.
 std::string manifestPreloaderXml();
-// "manifest_castle.xml": the sounds of play, loaded when a castle opens, with their voice counts.
+// "manifest_castle.xml", loaded when a castle opens: the art of play's projectiles and effects,
+// then the sounds of play and of coming back from a castle with their voice counts.
 std::string manifestCastleXml();
 // The voices the preloader gives a sound's buffer (its name without ".caf"): several for sounds
 // that overlap themselves (impacts, death cries, explosions, crows), else 1; 0 for a sound whose
