@@ -41,9 +41,9 @@ public:
 
     // Becomes the region rect of the loaded, clamped sheet (texels minX to maxX - 1 across, minY
     // to maxY - 1 down), whose texels there hold this image. ink is the rectangle of those texels
-    // whose alpha is not 0, relative to the image, the same way (empty: none). path is the image's own file, loaded instead should the texture
-    // ever repeat. False, leaving the texture as it was, when the rectangle is not inside the
-    // sheet.
+    // whose alpha is not 0, relative to the image, the same way (empty: none). path is the
+    // image's own file, loaded instead should the texture ever repeat. False, leaving the
+    // texture as it was, when the rectangle is not inside the sheet or the sheet cannot hold it.
     bool useSheetRegion(Texture* sheet, const Rectangle<uint32_t>& rect, const Rectangle<uint32_t>& ink,
                         const std::string& path);
     // The atlas sheet this texture is a region of, or null.

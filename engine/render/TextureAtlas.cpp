@@ -54,8 +54,9 @@ bool readRegion(const TiXmlElement& image, const Region& sheet, Region& region)
 {
     uint32_t x = 0, y = 0, width = 0, height = 0, inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
     if (!readSide(image, "x", sheet.sheetWidth, x) || !readSide(image, "y", sheet.sheetHeight, y) ||
-        !readSide(image, "width", sheet.sheetWidth, width) || !readSide(image, "height", sheet.sheetHeight, height) ||
-        width == 0 || height == 0 || x + width > sheet.sheetWidth || y + height > sheet.sheetHeight ||
+        !readSide(image, "width", sheet.sheetWidth, width) ||
+        !readSide(image, "height", sheet.sheetHeight, height) || width == 0 || height == 0 ||
+        x + width > sheet.sheetWidth || y + height > sheet.sheetHeight ||
         !readSide(image, "inkX", width, inkX) || !readSide(image, "inkY", height, inkY) ||
         !readSide(image, "inkWidth", width, inkWidth) || !readSide(image, "inkHeight", height, inkHeight) ||
         inkX + inkWidth > width || inkY + inkHeight > height)
@@ -79,7 +80,8 @@ void read(Description& target)
     const TiXmlElement* root = loadXMLDocument(path.c_str(), document);
     if (!root)
         return;
-    for (const TiXmlElement* sheet = root->FirstChildElement("sheet"); sheet; sheet = sheet->NextSiblingElement("sheet"))
+    for (const TiXmlElement* sheet = root->FirstChildElement("sheet"); sheet;
+         sheet = sheet->NextSiblingElement("sheet"))
     {
         Region base;
         const char* file = sheet->Attribute("file");
@@ -97,8 +99,9 @@ void read(Description& target)
             Region region;
             if (!name || !*name || !readRegion(*image, base, region))
             {
-                Platform::logLine("WARNING: %s: an image of %s without a name or a rectangle inside it is left out.",
-                                  kDescriptionFile, file);
+                Platform::logLine(
+                    "WARNING: %s: an image of %s without a name or a rectangle inside it is left out.",
+                    kDescriptionFile, file);
                 continue;
             }
             // A name packed twice keeps its first place; a sheet is never a region.

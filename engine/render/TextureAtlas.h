@@ -28,11 +28,11 @@ static constexpr const char* kDescriptionFile = "atlas.xml";
 
 struct Region
 {
-    std::string sheet;          // the sheet's bundle file
-    uint32_t sheetWidth = 0;    // its size, as described
+    std::string sheet;       // the sheet's bundle file
+    uint32_t sheetWidth = 0; // its size, as described
     uint32_t sheetHeight = 0;
-    Rectangle<uint32_t> rect;   // the image's texels on the sheet (max exclusive)
-    Rectangle<uint32_t> ink;    // relative to the image (max exclusive; empty: none)
+    Rectangle<uint32_t> rect; // the image's texels on the sheet (max exclusive)
+    Rectangle<uint32_t> ink;  // relative to the image (max exclusive; empty: none)
 };
 
 // The region of the image of that bundle file name in the current resource folder's atlas;

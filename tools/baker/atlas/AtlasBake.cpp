@@ -11,6 +11,7 @@
 #include "platform/ImageDecoder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -32,15 +33,21 @@ const char* const kDescriptionName = "atlas.xml";
 const int kPadding = 2;
 const int kMaxSide = 2048;
 
-// World pictures that are not packed: backgrounds and tiles repeat or fill the screen, and the
-// large or many-framed ones would make the sheet much larger than the few of them shown at once.
+// World pictures that are not packed: backgrounds and tiles repeat or fill the screen, the large
+// or many-framed ones would make the sheet much larger than the few of them shown at once, and
+// the large clusters of the trebuchet skins are the skins' icons in the front end, which would
+// otherwise load the whole sheet as the game starts.
 bool isPacked(const BundleFile& row)
 {
-    static const char* const kLeftOut[] = {"bg",           "background",           "explosion_",
-                                           "galaxy_",      "TutorialGame",         "trebuchet_background",
-                                           "trebuchet_foreground"};
+    static const char* const kLeftOut[] = {
+        "bg",           "background",           "explosion_",          "galaxy_",
+        "TutorialGame", "trebuchet_background", "trebuchet_foreground"};
     const std::string name = row.name;
     if (row.kind != FileKind::Png && row.kind != FileKind::Jpeg)
+        return false;
+    const std::string skinIcon = "ammo_clusterLarge";
+    if (name.rfind(skinIcon, 0) == 0 && name.size() > skinIcon.size() &&
+        std::isdigit(static_cast<unsigned char>(name[skinIcon.size()])))
         return false;
     return std::none_of(std::begin(kLeftOut), std::end(kLeftOut),
                         [&name](const char* prefix) { return name.rfind(prefix, 0) == 0; });
@@ -49,9 +56,9 @@ bool isPacked(const BundleFile& row)
 struct Picture
 {
     std::string name;
-    Image straight;            // RGBA as the file holds it (what the game's decoder premultiplies)
-    Decoder::Image decoded;    // as the game decodes it
-    int x = 0, y = 0;          // on the sheet
+    Image straight;         // RGBA as the file holds it (what the game's decoder premultiplies)
+    Decoder::Image decoded; // as the game decodes it
+    int x = 0, y = 0;       // on the sheet
     int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
 };
 
@@ -85,7 +92,8 @@ bool readPicture(const Context& context, const BundleFile& row, Picture& picture
     }
     else if (!readPng(path, picture.straight))
         return false;
-    if (picture.straight.width != int(picture.decoded.width) || picture.straight.height != int(picture.decoded.height))
+    if (picture.straight.width != int(picture.decoded.width) ||
+        picture.straight.height != int(picture.decoded.height))
         return false;
     // The sheet holds straight texels; the game premultiplies them as it would the file's.
     const std::vector<uint8_t>& s = picture.straight.rgba;
@@ -170,8 +178,8 @@ bool sheetMatches(const std::string& path, const std::vector<Picture*>& pictures
 {
     std::string bytes;
     Decoder::Image sheet;
-    if (!readFileBytes(path, bytes) || !Decoder::decode(bytes, sheet, kMaxSide) || int(sheet.width) != width ||
-        int(sheet.height) != height)
+    if (!readFileBytes(path, bytes) || !Decoder::decode(bytes, sheet, kMaxSide) ||
+        int(sheet.width) != width || int(sheet.height) != height)
         return false;
     for (const Picture* picture : pictures)
     {
@@ -185,8 +193,8 @@ bool sheetMatches(const std::string& path, const std::vector<Picture*>& pictures
                 const uint8_t* on = &sheet.pixels[(size_t(picture->y + dy) * width + picture->x + dx) * 4];
                 if (!std::equal(own, own + 4, on))
                 {
-                    std::fprintf(stderr, "atlas: '%s' differs on the sheet at (%d, %d)\n", picture->name.c_str(),
-                                 dx, dy);
+                    std::fprintf(stderr, "atlas: '%s' differs on the sheet at (%d, %d)\n",
+                                 picture->name.c_str(), dx, dy);
                     return false;
                 }
             }
@@ -197,11 +205,11 @@ bool sheetMatches(const std::string& path, const std::vector<Picture*>& pictures
 std::string description(const std::vector<Picture>& pictures, int width, int height)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<atlas>\n";
-    xml += "    <sheet file=\"" + std::string(kSheetName) + "\" width=\"" + std::to_string(width) + "\" height=\"" +
-           std::to_string(height) + "\">\n";
+    xml += "    <sheet file=\"" + std::string(kSheetName) + "\" width=\"" + std::to_string(width) +
+           "\" height=\"" + std::to_string(height) + "\">\n";
     for (const Picture& p : pictures)
-        xml += "        <image name=\"" + p.name + "\" x=\"" + std::to_string(p.x) + "\" y=\"" + std::to_string(p.y) +
-               "\" width=\"" + std::to_string(p.straight.width) + "\" height=\"" +
+        xml += "        <image name=\"" + p.name + "\" x=\"" + std::to_string(p.x) + "\" y=\"" +
+               std::to_string(p.y) + "\" width=\"" + std::to_string(p.straight.width) + "\" height=\"" +
                std::to_string(p.straight.height) + "\" inkX=\"" + std::to_string(p.inkX) + "\" inkY=\"" +
                std::to_string(p.inkY) + "\" inkWidth=\"" + std::to_string(p.inkWidth) + "\" inkHeight=\"" +
                std::to_string(p.inkHeight) + "\"/>\n";
@@ -261,11 +269,13 @@ bool bakeGroup(const Context& context)
     const BundleFile* sheetRow = findBundleFile(kSheetName);
     if (!sheetRow || sheetRow->width != width || sheetRow->height != height)
     {
-        std::fprintf(stderr, "atlas: the sheet packs at %d x %d; its table row says otherwise\n", width, height);
+        std::fprintf(stderr, "atlas: the sheet packs at %d x %d; its table row says otherwise\n", width,
+                     height);
         return false;
     }
     const std::string sheetPath = context.bundlePath(kSheetName);
-    if (!writePng(sheetPath, drawSheet(order, width, height)) || !sheetMatches(sheetPath, order, width, height))
+    if (!writePng(sheetPath, drawSheet(order, width, height)) ||
+        !sheetMatches(sheetPath, order, width, height))
     {
         std::fprintf(stderr, "atlas: could not write '%s' as its pictures decode\n", kSheetName);
         return false;
