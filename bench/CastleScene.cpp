@@ -8,6 +8,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/TextField.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "game/data/Achievements.h"
 #include "game/data/ConfigGVK.h"
 #include "game/data/PlayerInfo.h"
@@ -27,6 +28,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace WeftBench
@@ -44,7 +46,20 @@ const int kVolleyStones = 5;
 // Below this speed (units per second) a body counts as at rest.
 const float kRestingSpeed = 5.0f;
 
-void countVisible(Weft::DisplayObject* object, double now, CastleScene::Visible& visible)
+// The images drawn and the GL textures they are drawn from (regions of one atlas sheet share one).
+struct Sources
+{
+    std::set<const Weft::Texture*> images;
+    std::set<uint32_t> textures;
+
+    void add(const Weft::Texture* texture)
+    {
+        images.insert(texture);
+        textures.insert(texture->m_textureName);
+    }
+};
+
+void countVisible(Weft::DisplayObject* object, double now, CastleScene::Visible& visible, Sources& sources)
 {
     if (!object || !object->isRenderable())
         return;
@@ -54,6 +69,7 @@ void countVisible(Weft::DisplayObject* object, double now, CastleScene::Visible&
         {
             ++visible.objects;
             ++visible.quads;
+            sources.add(sprite->getTexture());
         }
     }
     else if (auto* text = dynamic_cast<Weft::TextField*>(object))
@@ -65,6 +81,7 @@ void countVisible(Weft::DisplayObject* object, double now, CastleScene::Visible&
         {
             ++visible.objects;
             visible.quads += characters;
+            sources.add(text->m_pFont->getTexture());
         }
     }
     else if (auto* emitter = dynamic_cast<Weft::ParticleEmitter*>(object))
@@ -81,12 +98,13 @@ void countVisible(Weft::DisplayObject* object, double now, CastleScene::Visible&
         {
             ++visible.objects;
             visible.quads += live;
+            sources.add(emitter->m_pParticleTexture.get());
         }
     }
     if (auto* container = dynamic_cast<Weft::DisplayObjectContainer*>(object))
     {
         for (int i = 0; i < container->getNumChildren(); ++i)
-            countVisible(container->getChildAt(i), now, visible);
+            countVisible(container->getChildAt(i), now, visible, sources);
     }
 }
 } // namespace
@@ -284,7 +302,10 @@ int CastleScene::movingBodyCount() const
 CastleScene::Visible CastleScene::countVisibleTextured() const
 {
     Visible visible;
-    countVisible(m_pStage.get(), m_pStage->getTime(), visible);
+    Sources sources;
+    countVisible(m_pStage.get(), m_pStage->getTime(), visible, sources);
+    visible.images = static_cast<int>(sources.images.size());
+    visible.textures = static_cast<int>(sources.textures.size());
     return visible;
 }
 

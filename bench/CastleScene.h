@@ -67,11 +67,13 @@ public:
     // Visible (renderable all the way up) textured display objects under the stage: sprites
     // with an image, text fields with a loaded font and some text, particle emitters with an
     // image and a particle to draw. quads adds what these draw one by one: the characters of the
-    // text and the particles.
+    // text and the particles; images and textures what they are drawn from.
     struct Visible
     {
         int objects = 0;
         int quads = 0;
+        int images = 0;   // different images they show
+        int textures = 0; // different GL textures those are drawn from
     };
     Visible countVisibleTextured() const;
 

@@ -4,7 +4,8 @@
 // application runs it. The frame's CPU side is timed; glFinish runs outside the timing (and
 // outside the CPU time counted per frame) so that no frame's rasterising spills into the next.
 // Draw calls and texture binds are counted at the GL entry points, against the textured objects
-// that were visible in the frame.
+// that were visible in the frame, the different images they show and the GL textures those are
+// drawn from.
 #include "BenchTable.h"
 #include "CallCounter.h"
 #include "CastleScene.h"
@@ -62,6 +63,8 @@ void BM_PlayFrameCollapse(benchmark::State& state)
         const CastleScene::Visible shown = scene.countVisibleTextured();
         visible.objects += shown.objects;
         visible.quads += shown.quads;
+        visible.images += shown.images;
+        visible.textures += shown.textures;
         state.ResumeTiming();
     }
     const double frames = double(state.iterations());
@@ -70,6 +73,8 @@ void BM_PlayFrameCollapse(benchmark::State& state)
     state.counters["texture_binds"] = double(binds) / frames;
     state.counters["textured_objects"] = double(visible.objects) / frames;
     state.counters["textured_quads"] = double(visible.quads) / frames;
+    state.counters["images"] = double(visible.images) / frames;
+    state.counters["gl_textures"] = double(visible.textures) / frames;
     state.counters["draws_per_object"] = visible.objects > 0 ? double(draws) / double(visible.objects) : 0.0;
     state.counters["draws_per_quad"] = visible.quads > 0 ? double(draws) / double(visible.quads) : 0.0;
     state.counters["moving_bodies_at_end"] = scene.movingBodyCount();
@@ -91,6 +96,10 @@ const bool s_rows =
                            "frame of play: visible textured objects (sprites, text fields, emitters)") &&
     BenchTable::addCounter(kName, "textured_quads",
                            "frame of play: textured quads they draw (sprites, characters of text, particles)") &&
+    BenchTable::addCounter(kName, "images", "frame of play: different images shown") &&
+    BenchTable::addCounter(kName, "gl_textures",
+                           "frame of play: different GL textures they are drawn from (packed images share their "
+                           "atlas sheet's)") &&
     BenchTable::addCounter(kName, "draws_per_object",
                            "frame of play: draw calls per visible textured object (goal: at most 1)", 1.0) &&
     BenchTable::addCounter(kName, "draws_per_quad", "frame of play: draw calls per textured quad");

@@ -217,6 +217,7 @@ bool RendererGL::collectQuad(uint32_t first)
     const Matrix4f modelView = currentModelView();
     const Matrix4f textureMatrix = currentTextureMatrix();
     const Vector2f scale = texture->getTexCoordScale();
+    const Vector2f offset = texture->getTexCoordOffset();
     const float* mv = modelView.m;
     const float* tm = textureMatrix.m;
     BatchVertex quad[4];
@@ -227,8 +228,8 @@ bool RendererGL::collectQuad(uint32_t first)
         BatchVertex& out = quad[i];
         out.x = mv[0] * p.x + mv[4] * p.y + mv[12];
         out.y = mv[1] * p.x + mv[5] * p.y + mv[13];
-        out.u = (tm[0] * t.x + tm[4] * t.y + tm[12]) * scale.x;
-        out.v = (tm[1] * t.x + tm[5] * t.y + tm[13]) * scale.y;
+        out.u = (tm[0] * t.x + tm[4] * t.y + tm[12]) * scale.x + offset.x;
+        out.v = (tm[1] * t.x + tm[5] * t.y + tm[13]) * scale.y + offset.y;
         out.color[0] = static_cast<uint8_t>(m_appliedColor.r());
         out.color[1] = static_cast<uint8_t>(m_appliedColor.g());
         out.color[2] = static_cast<uint8_t>(m_appliedColor.b());
@@ -236,13 +237,13 @@ bool RendererGL::collectQuad(uint32_t first)
     }
     QuadShape shape;
     const bool changesPixels = shapeOf(*texture, quad, shape);
-    // The latest run of this texture that no quad of a later run may overlap: the quads of the
-    // runs it passes cover other pixels.
+    // The latest run of this GL texture (regions of one sheet share it) that no quad of a later
+    // run may overlap: the quads of the runs it passes cover other pixels.
     Batch* target = nullptr;
     for (size_t k = m_nBatches; k-- > 0;)
     {
         Batch& batch = m_batches[k];
-        if (batch.texture.get() == texture)
+        if (batch.texture->m_textureName == texture->m_textureName)
         {
             target = &batch;
             break;

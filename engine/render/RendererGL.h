@@ -5,7 +5,7 @@
 // sent when it differs from the mirror.
 // While a display list is drawn, textured quads (a four-vertex strip from a small static buffer,
 // drawn with the built-in textured program) are collected, transformed on the CPU and with their
-// colour, into runs of one texture each, every run drawn as one list of triangles. A quad joins
+// colour, into runs of one GL texture each (the regions of an atlas sheet share one), every run drawn as one list of triangles. A quad joins
 // the latest run of its texture unless a quad of a later run overlaps it, so the pixels are those
 // of drawing one quad after another. The runs are drawn, in order, when anything else that the
 // quads depend on changes: the program, blending, the texture environment, the projection, the
@@ -124,10 +124,10 @@ public:
         Rectangle<float> box;
         bool isConvex = false; // else only the box is known
     };
-    // Quads of one texture, in drawing order, with the shape of each.
+    // Quads of one GL texture, in drawing order, with the shape of each.
     struct Batch
     {
-        SmartPtr<Texture> texture;
+        SmartPtr<Texture> texture; // the first quad's (regions of one sheet share its GL texture)
         std::vector<BatchVertex> vertices;
         std::vector<QuadShape> shapes;
     };

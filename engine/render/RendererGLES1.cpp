@@ -134,17 +134,19 @@ void RendererGLES1::bindTexture(Texture* texture, uint32_t unit)
 void RendererGLES1::issueDraw(uint32_t primitiveMode, uint32_t count, uint32_t first)
 {
     const Texture* texture = m_boundTextures[0].get();
-    if (!texture || !texture->isPadded())
+    if (!texture || !texture->hasTexCoordTransform())
     {
         RendererGL::issueDraw(primitiveMode, count, first);
         return;
     }
-    // Texture coordinates over the image, then onto the storage it is padded in. The matrix is
-    // put back by value: the texture stack may be only two deep.
+    // Texture coordinates over the image, then onto the storage it is padded in or the sheet
+    // region it is. The matrix is put back by value: the texture stack may be only two deep.
     const Matrix4f matrix = readMatrix(GL_TEXTURE_MATRIX);
     const Vector2f scale = texture->getTexCoordScale();
+    const Vector2f offset = texture->getTexCoordOffset();
     setMatrixMode(MM_Texture);
     glLoadIdentity();
+    glTranslatef(offset.x, offset.y, 0.0f);
     glScalef(scale.x, scale.y, 1.0f);
     glMultMatrixf(matrix.m);
     RendererGL::issueDraw(primitiveMode, count, first);

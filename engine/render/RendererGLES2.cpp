@@ -359,17 +359,19 @@ Renderer::VertexStructure* RendererGLES2::getTexturedVertexStructure()
 void RendererGLES2::issueDraw(uint32_t primitiveMode, uint32_t count, uint32_t first)
 {
     const Texture* texture = m_boundTextures[0].get();
-    const bool padded = texture && texture->isPadded();
+    const bool padded = texture && texture->hasTexCoordTransform();
     if (padded)
     {
-        // Texture coordinates over the image, then onto the storage it is padded in.
+        // Texture coordinates over the image, then onto the storage it is padded in or the sheet
+        // region it is: scaled, then offset.
         const Vector2f scale = texture->getTexCoordScale();
+        const Vector2f offset = texture->getTexCoordOffset();
         m_textureStack.push();
         float* m = m_textureStack.top().m;
         for (size_t column = 0; column < 4; ++column)
         {
-            m[column * 4] *= scale.x;
-            m[column * 4 + 1] *= scale.y;
+            m[column * 4] = m[column * 4] * scale.x + m[column * 4 + 3] * offset.x;
+            m[column * 4 + 1] = m[column * 4 + 1] * scale.y + m[column * 4 + 3] * offset.y;
         }
     }
     if (ShaderProgram* program = m_pCurrentProgram.get())

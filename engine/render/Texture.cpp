@@ -57,16 +57,25 @@ Texture::Texture(const std::string& name) : Asset(name) {}
 
 Texture::~Texture()
 {
-    if (m_textureName != 0)
+    releaseGLTexture();
+}
+
+void Texture::releaseGLTexture()
+{
+    if (m_textureName != 0 && !m_pSheet)
     {
         const GLuint name = m_textureName;
         glDeleteTextures(1, &name);
-        m_textureName = 0;
     }
+    m_textureName = 0;
+    m_pSheet = nullptr;
+    m_texCoordOffset = Vector2f(0.0f, 0.0f);
 }
 
 size_t Texture::getMemorySize() const
 {
+    if (m_pSheet)
+        return static_cast<size_t>(m_imageWidth) * m_imageHeight * 4u;
     return static_cast<uint32_t>(m_width * m_height * 4u);
 }
 
@@ -91,10 +100,8 @@ void Texture::loadFromFile(const std::string& path, Color colorKey)
         // Quads the renderer still holds may sample the old texture.
         if (Renderer* renderer = Renderer::getInstance())
             renderer->flushDrawing();
-        const GLuint name = m_textureName;
-        glDeleteTextures(1, &name);
-        m_textureName = 0;
     }
+    releaseGLTexture();
     m_sourcePath = path;
     m_sourceColorKey = colorKey;
     // One decode gives both sizes; an unreadable file keeps the old storage size.
@@ -117,8 +124,52 @@ void Texture::loadFromFile(const std::string& path, Color colorKey)
     delete[] pixels;
 }
 
+bool Texture::useSheetRegion(Texture* sheet, const Rectangle<uint32_t>& rect, const Rectangle<uint32_t>& ink,
+                             const std::string& path)
+{
+    if (!sheet || sheet == this || sheet->m_textureName == 0 || sheet->m_pSheet || !sheet->m_isClamped ||
+        sheet->hasTexCoordTransform() || rect.minX >= rect.maxX || rect.minY >= rect.maxY ||
+        rect.maxX > sheet->m_imageWidth || rect.maxY > sheet->m_imageHeight)
+        return false;
+    if (m_textureName != 0)
+    {
+        if (Renderer* renderer = Renderer::getInstance())
+            renderer->flushDrawing();
+    }
+    const SmartPtr<Texture> held(sheet); // this texture's own references may be all that hold it
+    releaseGLTexture();
+    m_pSheet = sheet;
+    m_textureName = sheet->m_textureName;
+    m_width = sheet->m_width;
+    m_height = sheet->m_height;
+    m_imageWidth = rect.width();
+    m_imageHeight = rect.height();
+    m_sourcePath = path;
+    m_sourceColorKey = Color(0u);
+    m_isClamped = true;
+    m_isClampedDown = true;
+    // Powers of two keep these exact; the sheet's storage is its own size.
+    m_texCoordScale = Vector2f(static_cast<float>(m_imageWidth) / static_cast<float>(m_width),
+                               static_cast<float>(m_imageHeight) / static_cast<float>(m_height));
+    m_texCoordOffset = Vector2f(static_cast<float>(rect.minX) / static_cast<float>(m_width),
+                                static_cast<float>(rect.minY) / static_cast<float>(m_height));
+    const bool inked = ink.minX < ink.maxX && ink.minY < ink.maxY && ink.maxX <= m_imageWidth &&
+                       ink.maxY <= m_imageHeight;
+    if (inked)
+        setInkBounds(rect.minX, rect.minY, ink.minX, ink.minY, ink.maxX - 1, ink.maxY - 1);
+    else
+        setInkBounds(rect.minX, rect.minY, 1, 1, 0, 0);
+    return true;
+}
+
 void Texture::upload(const uint8_t* pixels)
 {
+    // Storage of its own: a sheet's texture is left to the sheet.
+    if (m_pSheet)
+    {
+        releaseGLTexture();
+        m_texCoordScale = Vector2f(1.0f, 1.0f);
+    }
     GLuint name = 0;
     glGenTextures(1, &name);
     m_textureName = name;
@@ -140,6 +191,15 @@ void Texture::setClampToEdge(bool clampS, bool clampT)
     const bool clamp = clampS && clampT;
     m_isClamped = clamp;
     m_isClampedDown = clampT;
+    // A sheet region cannot repeat: the image is loaded from its own file.
+    if (!clamp && m_pSheet && !m_sourcePath.empty())
+    {
+        const std::string path = m_sourcePath;
+        loadFromFile(path, Color(0u));
+        return;
+    }
+    if (m_pSheet)
+        return; // the sheet clamps
     // Every layout clamps; repeating needs the image to span storage that repeats.
     if (!clamp && !m_sourcePath.empty() && m_textureName != 0 && m_imageWidth != 0)
     {
@@ -173,11 +233,9 @@ void Texture::findInkBounds(const uint8_t* pixels)
     uint32_t top = 0;
     while (top < m_imageHeight && !rowHasInk(top))
         ++top;
-    m_hasInkBounds = true;
     if (top == m_imageHeight)
     {
-        // Nothing but transparent texels: no coordinates sample anything.
-        m_inkBounds = Rectangle<float>(1.0f, 1.0f, 0.0f, 0.0f);
+        setInkBounds(0, 0, 1, 1, 0, 0);
         return;
     }
     uint32_t bottom = m_imageHeight - 1;
@@ -195,15 +253,28 @@ void Texture::findInkBounds(const uint8_t* pixels)
     uint32_t right = m_imageWidth - 1;
     while (!columnHasInk(right))
         --right;
+    setInkBounds(0, 0, left, top, right, bottom);
+}
+
+void Texture::setInkBounds(uint32_t x, uint32_t y, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+{
+    m_hasInkBounds = true;
+    if (left > right || top > bottom)
+    {
+        // Nothing but transparent texels: no coordinates sample anything.
+        m_inkBounds = Rectangle<float>(1.0f, 1.0f, 0.0f, 0.0f);
+        return;
+    }
     // Linear filtering reaches half a texel beyond the texels with ink; a whole one is kept. An
-    // edge with ink extends without end: clamping (and the padding) repeats it.
+    // edge with ink extends without end: clamping (the padding, a sheet's border) repeats it.
     const float infinity = std::numeric_limits<float>::infinity();
     const float w = static_cast<float>(m_width);
     const float h = static_cast<float>(m_height);
-    m_inkBounds.minX = left == 0 ? -infinity : (static_cast<float>(left) - 1.0f) / w;
-    m_inkBounds.minY = top == 0 ? -infinity : (static_cast<float>(top) - 1.0f) / h;
-    m_inkBounds.maxX = right + 1 == m_imageWidth ? infinity : (static_cast<float>(right) + 2.0f) / w;
-    m_inkBounds.maxY = bottom + 1 == m_imageHeight ? infinity : (static_cast<float>(bottom) + 2.0f) / h;
+    const auto at = [](uint32_t origin, uint32_t texel) { return static_cast<float>(origin + texel); };
+    m_inkBounds.minX = left == 0 ? -infinity : (at(x, left) - 1.0f) / w;
+    m_inkBounds.minY = top == 0 ? -infinity : (at(y, top) - 1.0f) / h;
+    m_inkBounds.maxX = right + 1 == m_imageWidth ? infinity : (at(x, right) + 2.0f) / w;
+    m_inkBounds.maxY = bottom + 1 == m_imageHeight ? infinity : (at(y, bottom) + 2.0f) / h;
 }
 
 bool Texture::getInkBounds(Rectangle<float>& bounds) const

@@ -2,6 +2,7 @@
 
 #include "engine/core/Property.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureAtlas.h"
 
 namespace Weft
 {
@@ -16,8 +17,13 @@ TextureLoader::TextureLoader(const std::string& name) : AssetLoader(name), m_col
 
 void TextureLoader::load(Asset* asset)
 {
-    if (Texture* texture = dynamic_cast<Texture*>(asset))
-        texture->loadFromFile(m_strFilePath, m_colorKey);
+    Texture* texture = dynamic_cast<Texture*>(asset);
+    if (!texture)
+        return;
+    // A packed image without a colour key is its sheet's region; anything else its own file.
+    if (m_colorKey.value == 0 && TextureAtlas::loadRegion(*texture, m_strFilePath))
+        return;
+    texture->loadFromFile(m_strFilePath, m_colorKey);
 }
 
 } // namespace Weft

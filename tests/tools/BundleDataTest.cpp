@@ -106,7 +106,7 @@ double configNumber(const std::map<std::string, std::string>& config, const std:
 
 TEST(BundleTable, NamesAreUniqueAndBelongToTheirGroup)
 {
-    const std::set<std::string> groups = {"data", "fonts", "shaders", "boot", "world", "interface", "sounds"};
+    const std::set<std::string> groups = {"data", "fonts", "shaders", "boot", "world", "interface", "sounds", "atlas"};
     std::set<std::string> seen;
     for (const BundleFile& file : Bake::bundleTable())
     {

@@ -17,6 +17,7 @@ const std::vector<BundleFile>& bundleTable()
 #include "table/rows_world.inc"
 #include "table/rows_interface.inc"
 #include "table/rows_sounds.inc"
+#include "table/rows_atlas.inc"
         };
         // The campaign's files follow from its own table: the campaign file with the data group,
         // its maps, placards and letters with the interface pictures.

@@ -4,6 +4,8 @@
 #include "engine/core/AssetManager.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureAtlas.h"
+#include "engine/render/TextureLoader.h"
 #include "engine/render/common/GLRendererFixture.h"
 #include "support/TempResourceDir.h"
 
@@ -375,6 +377,130 @@ TYPED_TEST_P(SharedRenderer, QuadsSharingTextureAndStateDrawTogetherWithTheSameP
     EXPECT_TRUE(pixelNear(pixelX(-23), pixelY(-23), {255, 0, 0, 255}, 1));
 }
 
+TYPED_TEST_P(SharedRenderer, PackedImagesAreRegionsOfTheirSheetDrawnAsTheirOwnFilesAndInOneRun)
+{
+    // Two images and the sheet the baker would pack them on: each 2 texels in from the last, its
+    // edge texels repeated around it.
+    WeftTest::TempResourceDir dir;
+    const Rgba colours[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
+    const Rgba others[4] = {{255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}, {40, 40, 40, 200}};
+    const struct
+    {
+        const char* name;
+        uint32_t x, y, width, height;
+        ImageBytes bytes;
+    } images[] = {{"a.png", 2, 2, 6, 10, quadrantImage(6, 10, colours)},
+                  {"b.png", 12, 2, 5, 7, quadrantImage(5, 7, others)}};
+    const int sheetWidth = 32, sheetHeight = 16;
+    ImageBytes sheet(size_t(4) * sheetWidth * sheetHeight, 0);
+    std::string xml = "<atlas><sheet file=\"sheet.png\" width=\"32\" height=\"16\">";
+    for (const auto& image : images)
+    {
+        writeImage(dir, image.name, image.width, image.height, image.bytes);
+        const int w = int(image.width), h = int(image.height);
+        for (int dy = -2; dy < h + 2; ++dy)
+            for (int dx = -2; dx < w + 2; ++dx)
+            {
+                const int sx = std::min(std::max(dx, 0), w - 1), sy = std::min(std::max(dy, 0), h - 1);
+                const size_t to = size_t(4) * size_t((int(image.y) + dy) * sheetWidth + int(image.x) + dx);
+                std::copy_n(&image.bytes[size_t(4) * size_t(sy * w + sx)], 4, &sheet[to]);
+            }
+        xml += "<image name=\"" + std::string(image.name) + "\" x=\"" + std::to_string(image.x) + "\" y=\"" +
+               std::to_string(image.y) + "\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+               "\" inkX=\"0\" inkY=\"0\" inkWidth=\"" + std::to_string(w) + "\" inkHeight=\"" + std::to_string(h) +
+               "\"/>";
+    }
+    writeImage(dir, "sheet.png", sheetWidth, sheetHeight, sheet);
+    dir.writeFile(Weft::TextureAtlas::kDescriptionFile, xml + "</sheet></atlas>");
+    Weft::TextureAtlas::reset();
+
+    Weft::RendererGL& r = this->renderer();
+    const Weft::Texture::Ptr a = r.loadTexture("a.png", Weft::Color(0u), false);
+    const Weft::Texture::Ptr b = r.loadTexture("b.png", Weft::Color(0u), false);
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(a->getSheet());
+    EXPECT_EQ(a->getSheet(), b->getSheet());
+    EXPECT_EQ(a->m_textureName, b->m_textureName);
+    EXPECT_EQ(a->getName(), "a.png");
+    EXPECT_EQ(a->m_imageWidth, 6u);
+    EXPECT_EQ(b->m_imageHeight, 7u);
+    // The same images from their own files.
+    const Weft::Texture::Ptr ownA = new Weft::Texture("ownA");
+    const Weft::Texture::Ptr ownB = new Weft::Texture("ownB");
+    ownA->loadFromFile("a.png", Weft::Color(0u));
+    ownB->loadFromFile("b.png", Weft::Color(0u));
+
+    // Moved, turned, magnified and coloured, the two interleaved and apart, then one drawn
+    // outside a display list (from its own transform, not a run).
+    const auto draw = [&](Weft::Texture* first, Weft::Texture* second, uint64_t& draws) {
+        this->setStageProjection();
+        r.clear(Weft::Color(0xFF102030u));
+        const Weft::DisplayObjectContainer::Ptr root = new Weft::DisplayObjectContainer("root");
+        const struct
+        {
+            Weft::Texture* texture;
+            float x, y, degrees, scale;
+            uint32_t colour;
+        } placed[] = {{first, -18, -18, 0, 1, 0xFFFFFFFFu},
+                      {second, 4, -18, 30, 1.5f, 0xC0C0C0C0u},
+                      {first, 18, 2, 70, 1.25f, 0xFFFFFFFFu},
+                      {second, -16, 10, 0, 1, 0xFFFFFFFFu}};
+        for (const auto& p : placed)
+        {
+            Quad* quad = new Quad("q", p.texture, 6, true);
+            quad->m_position = Weft::Vector2f(p.x, p.y);
+            quad->m_rotationDegrees = p.degrees;
+            quad->m_scale = Weft::Vector2f(p.scale, p.scale);
+            quad->m_color = Weft::Color(p.colour);
+            root->addChild(quad);
+        }
+        const uint64_t before = r.m_nDrawCalls;
+        r.renderDisplayList(root);
+        draws = r.m_nDrawCalls - before;
+        Quad alone("alone", second, 5, true);
+        alone.m_position = Weft::Vector2f(8, 22);
+        alone.m_rotationDegrees = 15;
+        r.loadIdentity(Weft::Renderer::MM_ModelView);
+        alone.render();
+        r.bindTexture(nullptr, 0);
+        return WeftTest::HeadlessGL::readPixels();
+    };
+    uint64_t regionDraws = 0, ownDraws = 0;
+    const std::vector<uint8_t> fromSheet = draw(a.get(), b.get(), regionDraws);
+    const std::vector<uint8_t> fromFiles = draw(ownA.get(), ownB.get(), ownDraws);
+    EXPECT_EQ(regionDraws, 1u);
+    EXPECT_EQ(ownDraws, 2u);
+    ASSERT_EQ(fromSheet.size(), fromFiles.size());
+    int worst = 0;
+    for (size_t i = 0; i < fromSheet.size(); ++i)
+        worst = std::max(worst, std::abs(int(fromSheet[i]) - int(fromFiles[i])));
+    EXPECT_LE(worst, 1);
+    // Drawn at all, and no neighbour on the sheet bleeds in: the first quad's corners are its own.
+    EXPECT_TRUE(pixelNear(pixelX(-23.5f), pixelY(-23.5f), {255, 0, 0, 255}, 1));
+    EXPECT_TRUE(pixelNear(pixelX(-12.5f), pixelY(-23.5f), {0, 255, 0, 255}, 1));
+
+    // A colour key, or repeating, takes the image's own file; the other region stays drawable.
+    Weft::Texture keyed("keyed");
+    Weft::TextureLoader loader("a.png");
+    loader.m_colorKey = Weft::Color(0xFFFF0000u);
+    loader.load(&keyed);
+    EXPECT_FALSE(keyed.getSheet());
+    EXPECT_EQ(keyed.m_imageWidth, 6u);
+    const uint32_t sheetName = a->m_textureName;
+    b->setClampToEdge(false);
+    EXPECT_FALSE(b->getSheet());
+    EXPECT_NE(b->m_textureName, sheetName);
+    EXPECT_EQ(b->m_imageWidth, 5u);
+    EXPECT_EQ(b->getTexCoordOffset(), Weft::Vector2f(0.0f, 0.0f));
+    glBindTexture(GL_TEXTURE_2D, b->m_textureName);
+    GLint mode = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &mode);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(mode, GL_REPEAT);
+    EXPECT_TRUE(glIsTexture(sheetName));
+    Weft::TextureAtlas::reset();
+}
+
 TYPED_TEST_P(SharedRenderer, QuadsJoinAnEarlierRunOfTheirTextureOnlyPastQuadsTheyDoNotOverlap)
 {
     WeftTest::TempResourceDir dir;
@@ -734,7 +860,8 @@ REGISTER_TYPED_TEST_SUITE_P(
     TextureStorageIsTheImagesOwnSizeWhereTheContextTakesItElsePadded,
     RepeatingTexturesAreStretchedWhereTheirOwnSizeCannotRepeat, PaddedStorageDrawsTheImageAsItsOwnSizeDoes,
     QuadsSharingTextureAndStateDrawTogetherWithTheSamePixels,
-    QuadsJoinAnEarlierRunOfTheirTextureOnlyPastQuadsTheyDoNotOverlap, AnUnreadableImageStillMakesAnEmptyLoadedTexture,
+    QuadsJoinAnEarlierRunOfTheirTextureOnlyPastQuadsTheyDoNotOverlap,
+    PackedImagesAreRegionsOfTheirSheetDrawnAsTheirOwnFilesAndInOneRun, AnUnreadableImageStillMakesAnEmptyLoadedTexture,
     LoadingAgainReplacesTheGLTexture, TexturesClampUnlessSwitchedToRepeat,
     UploadsAndWrapChangesLeaveTheRecordedTextureBound, TextureUnitsRecordWhatWasBound,
     VertexSourcesAreOnlyChangedWhenTheyDiffer, BuffersHoldTheirBytes,
