@@ -49,10 +49,6 @@ StageGVK::Ptr keepAlive(StageGVK* stage)
     return stage->getReferenceCount() > 0 ? StageGVK::Ptr(stage) : StageGVK::Ptr();
 }
 
-bool isFinite(const Weft::Vector2f& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
 } // namespace
 
 WEFT_CLASS(StageGVK, Weft::Stage)
@@ -577,7 +573,7 @@ void StageGVK::enterTouch(Weft::EventTouch& e, void (Weft::TouchListener::*opera
     const Weft::Vector2f p = unprojected(e.m_position);
     const Weft::Vector2f previous = unprojected(e.m_previousPosition);
     // An empty viewport unprojects to NaN.
-    if (!isFinite(p) || !isFinite(previous))
+    if (!Weft::isFinite(p) || !Weft::isFinite(previous))
         return;
     Weft::DisplayObject::Ptr target = getObjectUnderPoint(p);
     if (!target)
