@@ -16,6 +16,7 @@
 #include "game/world/Game.h"
 #include "game/world/LevelText.h"
 #include "game/world/PieceSet.h"
+#include "game/world/Trebuchet.h"
 #include "game/world/World.h"
 
 #include <algorithm>
@@ -179,6 +180,9 @@ void StageGVK::recreateGame()
         m_pGame = nullptr;
     }
     m_pGame = new Game();
+    if (World* world = m_pGame->getWorld())
+        if (Trebuchet* trebuchet = world->getTrebuchet())
+            trebuchet->setContinent(getCurrentContinent());
     addChildAt(m_pGame, 0);
 }
 
