@@ -8,10 +8,10 @@
 #include "engine/core/Vector2.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Sprite.h"
+#include "game/data/StoneType.h"
 #include "game/world/Rope.h"
 #include "game/world/SpriteRigidBody.h"
 #include "game/world/Stone.h"
-#include "game/world/StoneType.h"
 
 #include <cstddef>
 #include <cstdint>
