@@ -40,9 +40,9 @@ public:
         return createInstance(name, element);
     }
 
-    // The constructor, then the element. Members start from their initialisers, which equal the
-    // declared defaults unless the constructor sets them itself (checked for every class by the
-    // object model tests); applyDefaults() imposes the declared ones.
+    // The constructor, then the element. Members start from their initialisers and what the
+    // constructor sets; tests/engine/core/optimised lists every member where that is not the
+    // declared default. applyDefaults() imposes the declared ones.
     static T* createInstance(const std::string& name, const TiXmlElement* element)
     {
         T* object = new T(name);
