@@ -2,8 +2,9 @@
 
 #include "engine/core/ObjectRegistry.h"
 #include "engine/display/Stage.h"
-#include "game/world/BlackHole.h"
+#include "game/data/StoneType.h"
 #include "game/world/Bird.h"
+#include "game/world/BlackHole.h"
 #include "game/world/Game.h"
 #include "game/world/LevelText.h"
 #include "game/world/Physics.h"
@@ -11,7 +12,6 @@
 #include "game/world/PieceSet.h"
 #include "game/world/PotionDissolverEffect.h"
 #include "game/world/Stone.h"
-#include "game/world/StoneType.h"
 #include "game/world/Trebuchet.h"
 #include "game/world/World.h"
 
