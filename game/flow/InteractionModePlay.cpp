@@ -349,7 +349,8 @@ void InteractionModePlay::onLevelCompleted(Weft::Event&)
     m_pHUD->showVictoryScreen(m_nShots, m_pLevel);
     if (Weft::AudioSystem* audio = Weft::AudioSystem::getInstance())
     {
-        const bool beyondBronze = m_pLevel && m_nShots > m_pLevel->m_shotsForBronze;
+        const bool beyondBronze = m_pLevel &&
+                                  m_pLevel->getMedalLimits().medalFor(m_nShots) == Accomplishment::None;
         audio->playSound(beyondBronze ? "EndHorn" : "WinHorn", false, s_hornVolume);
     }
     if (machine && machine->m_nShotsThisLevel >= static_cast<uint32_t>(s_neverGiveUpShots))
