@@ -7,6 +7,7 @@
 #include "game/data/Tuning.h"
 #include "game/flow/StageGVK.h"
 #include "game/world/BodyTag.h"
+#include "game/world/FreeSearch.h"
 #include "game/world/Game.h"
 #include "game/world/LevelText.h"
 #include "game/world/Physics.h"
@@ -1435,43 +1436,12 @@ float InteractionModeEdit::findFreeDistance(float tolerance, float step, bool st
 
 float InteractionModeEdit::findFreeDistance(float tolerance, float step, bool stopIfFree, const BlockedAt& blocked)
 {
-    const float dir = step < 0.0f ? -1.0f : 1.0f;
-    const float s = std::fabs(step);
-    if (!blocked || !(s > 0.0f) || !std::isfinite(s) || !(tolerance > 0.0f))
+    const FreeSearchRule rule{std::fabs(step), tolerance, kMaxFreeDistanceTests, stopIfFree,
+                              FreeSearchRule::Gap};
+    float distance = 0.0f;
+    if (!findFreeValue(rule, blocked, distance) || distance == 0.0f)
         return 0.0f;
-    float c = 0.0f;
-    float lo = -1.0f; // no free distance yet
-    float hi = -1.0f; // no blocked distance yet
-    for (int tests = 0; tests < kMaxFreeDistanceTests; ++tests)
-    {
-        if (!(lo < 0.0f || (hi < 0.0f && !stopIfFree) || std::fabs(hi - lo) > tolerance))
-            break;
-        float next;
-        if (blocked(c))
-        {
-            hi = c;
-            next = lo >= 0.0f ? (lo + c) / 2.0f : (c == 0.0f ? s : 2.0f * c);
-        }
-        else
-        {
-            if (hi >= 0.0f)
-                next = (hi + c) / 2.0f;
-            else if (c != 0.0f)
-                next = 2.0f * c;
-            else
-            {
-                next = s;
-                if (stopIfFree)
-                    return 0.0f;
-            }
-            lo = c;
-        }
-        // Halving that no longer changes the distance, or doubling past every number, ends it.
-        if (next == c || !std::isfinite(next))
-            break;
-        c = next;
-    }
-    return lo >= 0.0f ? dir * lo : 0.0f;
+    return step < 0.0f ? -distance : distance;
 }
 
 bool InteractionModeEdit::isSelectionBlocked(const std::vector<cpBody*>& ignore) const
