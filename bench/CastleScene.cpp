@@ -296,16 +296,14 @@ Gravelkeep::LevelInfo* CastleScene::largestCastle(Gravelkeep::Universe& universe
         for (const auto& area : continent->m_areas)
             for (const auto& level : area->m_levels)
             {
-                int8_t background = 0;
-                size_t start = 0;
-                Gravelkeep::splitLevelText(level->m_levelData, background, start);
-                std::vector<Gravelkeep::PieceRecord> records;
-                if (!Gravelkeep::PieceSet::parsePieceRecords(level->m_levelData.c_str() + start, records,
-                                                             Weft::Vector2f(Gravelkeep::kLevelTextOriginX, 0.0f)))
+                Gravelkeep::LevelTextContent content;
+                const Gravelkeep::LevelTextRead read = Gravelkeep::readLevelText(
+                    level->m_levelData, Gravelkeep::BackgroundRule::Lenient, content);
+                if (read != Gravelkeep::LevelTextRead::Ok)
                     continue;
-                if (static_cast<int>(records.size()) > pieces)
+                if (static_cast<int>(content.m_records.size()) > pieces)
                 {
-                    pieces = static_cast<int>(records.size());
+                    pieces = static_cast<int>(content.m_records.size());
                     largest = level.get();
                 }
             }

@@ -108,30 +108,6 @@ Weft::Graphics* canvasGraphics(const char* name)
     return canvas ? canvas->getGraphics() : nullptr;
 }
 
-// A background number of a pasted text: optional blanks, an optional sign and digits, nothing
-// else, within the background table.
-bool readBackgroundPrefix(const std::string& text, int& out)
-{
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    if (i == text.size())
-        return false;
-    long value = 0;
-    for (; i < text.size(); ++i)
-    {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        value = value * 10 + (text[i] - '0');
-        if (value >= kBackgroundCount)
-            return false;
-    }
-    out = negative ? -static_cast<int>(value) : static_cast<int>(value);
-    return out >= 0 && out < kBackgroundCount;
-}
 } // namespace
 
 // The history ----------------------------------------------------------------------------------
@@ -978,7 +954,7 @@ std::string InteractionModeEdit::writePiecesText() const
     std::vector<PieceRecord> records;
     for (const Piece::Ptr& piece : m_selection)
         records.push_back(PieceSet::recordOf(*piece));
-    return writePieceRecords(records, Weft::Vector2f(-kLevelTextOriginX, 0.0f));
+    return writePieceRecords(records);
 }
 
 void InteractionModeEdit::copy()
@@ -1013,29 +989,22 @@ void InteractionModeEdit::paste()
     }
     // The whole text is checked before anything changes: a refused paste leaves the background
     // and the castle as they were.
-    size_t recordsStart = 0;
-    int background = -1; // none given
-    const size_t tilde = text.find('~');
-    if (tilde != std::string::npos)
+    LevelTextContent content;
+    const LevelTextRead read = readLevelText(text, BackgroundRule::Strict, content);
+    if (read == LevelTextRead::BadBackground)
     {
-        const std::string prefix = text.substr(0, tilde);
-        if (!prefix.empty() && !readBackgroundPrefix(prefix, background))
-        {
-            std::cerr << "WARNING: InteractionModeEdit: the pasted text has no background from 0 to "
-                      << kBackgroundCount - 1 << " before its '~'. Nothing pasted." << std::endl;
-            return;
-        }
-        recordsStart = tilde + 1;
+        std::cerr << "WARNING: InteractionModeEdit: the pasted text has no background from 0 to "
+                  << kBackgroundCount - 1 << " before its '~'. Nothing pasted." << std::endl;
+        return;
     }
-
-    std::vector<PieceRecord> records;
-    if (!PieceSet::parsePieceRecords(text.c_str() + recordsStart, records,
-                                     Weft::Vector2f(kLevelTextOriginX, 0.0f)))
+    // A background and "~" alone hold no piece to paste either.
+    if (read == LevelTextRead::BadRecords || content.m_records.empty())
     {
         std::cerr << "WARNING: InteractionModeEdit: the pasted text holds a malformed piece record. Nothing pasted."
                   << std::endl;
         return;
     }
+    const std::vector<PieceRecord>& records = content.m_records;
     // Every record is checked before the first is added: one bad record pastes nothing.
     bool known = false;
     if (const PieceRecord* bad = findUnbuildableRecord(records, known))
@@ -1046,8 +1015,8 @@ void InteractionModeEdit::paste()
         return;
     }
 
-    if (background >= 0)
-        world->setBackground(static_cast<int8_t>(background));
+    if (content.m_hasBackground)
+        world->setBackground(static_cast<int8_t>(content.m_background));
     const int first = set->getPieceCount();
     bool owned = beginOwnGroup();
     for (const PieceRecord& record : records)

@@ -358,7 +358,7 @@ void World::saveLevelData(std::string& out) const
 {
     const Game* game = Game::getInstance();
     const int background = backgroundIndexOfTexture(game ? game->getBackgroundTileName() : std::string());
-    out = std::to_string(background) + "~" + m_pPieceSet->saveToString();
+    out = writeLevelText(background, m_pPieceSet->getRecords());
 }
 
 void World::setBackground(int8_t index)
