@@ -5,6 +5,11 @@
 // "delete", "move") recorded in the change history before they are carried out; pieces are named
 // in them by their index in the piece set, so the history survives a rebuild of the world from
 // its level text. One coin of the budget is spent per piece.
+//
+// The member functions live in files by concern: InteractionModeEdit.cpp (construction, entering
+// and leaving, zoom), ...Gestures.cpp (touches, the rotate gizmo), ...Selection.cpp (selection,
+// picking, piece commands), ...History.cpp (the changes, undo and redo), ...Clipboard.cpp (copy,
+// cut, paste), ...Snapping.cpp (snap guides, axis lock, snap down, free distance).
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Rectangle.h"
 #include "engine/core/Vector2.h"
