@@ -239,13 +239,13 @@ void CastleScene::drawFrame(bool stepWorld)
     m_pRenderer->loadIdentity(Weft::Renderer::MM_Projection);
     m_pRenderer->ortho(-kWidth / 2.0f, kWidth / 2.0f, -kHeight / 2.0f, kHeight / 2.0f, -1.0f, 1.0f);
     Gravelkeep::World* world = Gravelkeep::World::getInstance();
-    const bool wasPaused = world && world->m_isPaused;
+    const bool wasPaused = world && world->isPaused();
     if (world && !stepWorld)
-        world->m_isPaused = true;
+        world->setPaused(true);
     const Gravelkeep::StageGVK::Ptr stage = m_pStage;
     stage->update();
     if (world && !stepWorld && Gravelkeep::World::getInstance() == world)
-        world->m_isPaused = wasPaused;
+        world->setPaused(wasPaused);
     m_pRenderer->renderDisplayList(stage.get());
 }
 

@@ -128,7 +128,7 @@ void InteractionModeEdit::enter()
     updateUndoRedoButtons();
     World* world = World::getInstance();
     if (world)
-        world->m_isPaused = true;
+        world->setPaused(true);
     if (m_pHUD)
         m_pHUD->setShown(true, false, true);
 
