@@ -178,6 +178,28 @@ public:
     int getMaxCoins() const { return m_maxCoins; }
     int getCoinsUsed() const { return m_coinsUsed; }
     float getZoom() const { return m_zoom; }
+    const std::vector<TouchRecord>& getTouches() const { return m_touches; }
+
+private:
+    typedef Weft::Callback<InteractionModeEdit> Handler;
+    typedef Weft::Callback<InteractionModeEdit, Weft::EventTouch> TouchHandler;
+
+    bool isOnHUD(const Weft::EventTouch& e) const;
+    TouchRecord* findRecord(uint64_t touchId);
+    void startDrag(const Weft::EventTouch& touch, Piece* piece);
+    void updateBoxSelection(const Weft::Vector2f& corner, const Weft::Vector2f* otherCorner);
+    void removePiece(Piece* piece);
+    void showCoins();
+    // Opens a group unless one is open; true when it opened one (and so must close it).
+    bool beginOwnGroup();
+    void endOwnGroup(bool& owned);
+    void zoomBy(float factor);
+    std::list<Piece*> selectionPointers() const;
+    Weft::Vector2f toGameView(const Weft::Vector2f& stagePoint) const;
+    void clearCanvas(const char* name) const;
+    UndoRedoMethodParameters placeOf(Piece* piece, int index) const;
+    void drawSnapGuide(const Weft::Rectanglef& box, const SnapGuide& guide) const;
+    void endGesture();
 
     std::vector<TouchRecord> m_touches;
     int m_maxCoins = 40;
@@ -203,28 +225,6 @@ public:
     float m_lastGizmoAngle = 0.0f;
     float m_zoom = 0.0f; // 0 until the first entry
     ChangeHistory m_history;
-
-private:
-    typedef Weft::Callback<InteractionModeEdit> Handler;
-    typedef Weft::Callback<InteractionModeEdit, Weft::EventTouch> TouchHandler;
-
-    bool isOnHUD(const Weft::EventTouch& e) const;
-    TouchRecord* findRecord(uint64_t touchId);
-    void startDrag(const Weft::EventTouch& touch, Piece* piece);
-    void updateBoxSelection(const Weft::Vector2f& corner, const Weft::Vector2f* otherCorner);
-    void removePiece(Piece* piece);
-    void showCoins();
-    // Opens a group unless one is open; true when it opened one (and so must close it).
-    bool beginOwnGroup();
-    void endOwnGroup(bool& owned);
-    void zoomBy(float factor);
-    std::list<Piece*> selectionPointers() const;
-    Weft::Vector2f toGameView(const Weft::Vector2f& stagePoint) const;
-    void clearCanvas(const char* name) const;
-    UndoRedoMethodParameters placeOf(Piece* piece, int index) const;
-    void drawSnapGuide(const Weft::Rectanglef& box, const SnapGuide& guide) const;
-    void endGesture();
-
     Handler::Ptr m_pCallbackPieceDeleteButtonTapped;
     Handler::Ptr m_pCallbackUndoConfirmed;
     Handler::Ptr m_pCallbackRedoConfirmed;
