@@ -161,11 +161,10 @@ public:
     float findFreeDistance(float tolerance, float step, bool stopIfFree);
     bool isSelectionBlocked(const std::vector<cpBody*>& ignore) const;
     void moveSelectionBy(const Weft::Vector2f& delta);
-    // Searches along one axis by doubling and then bisection for the nearest free distance from 0
-    // in the step's direction: with stopIfFree, 0 when free at 0; otherwise the largest free
-    // distance before the first blocked one, to within tolerance. At most kMaxFreeDistanceTests
-    // tests, and it stops when the distance no longer changes; the signed result is the free
-    // distance found, 0 when none.
+    // The free-space search (findFreeValue) along one axis, from |step| on, in the step's
+    // direction: with stopIfFree, 0 when free at 0; otherwise the largest free distance before the
+    // first blocked one, to within tolerance (|free - blocked|). At most kMaxFreeDistanceTests
+    // tests; the signed result is the free distance found, 0 when none.
     static float findFreeDistance(float tolerance, float step, bool stopIfFree, const BlockedAt& blocked);
     // The first record the editor cannot build, or null: a code outside the catalogue (known
     // false) or a number that is not finite or lies outside the building area (known true).

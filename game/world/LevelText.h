@@ -3,7 +3,7 @@
 //
 //     [background "~"] { code ":" x "," y ["@" angle] "|" }
 //
-// x and y are the body centre in stage units (x stored relative to the caller's offset), the angle
+// x and y are the body centre in stage units (x stored relative to kLevelTextOriginX), the angle
 // is in degrees. These functions only read and write the text; the piece set and the World turn
 // records into pieces.
 #include "engine/core/Vector2.h"
