@@ -382,11 +382,10 @@ namespace
 // one writes it.
 bool readCastleRecords(const std::string& text, std::vector<PieceRecord>& records)
 {
-    int8_t background = 0;
-    size_t recordsStart = 0;
-    if (splitLevelText(text, background, recordsStart) && recordsStart == text.size())
-        return true;
-    return PieceSet::parsePieceRecords(text.c_str() + recordsStart, records, Weft::Vector2f(kLevelTextOriginX, 0.0f));
+    LevelTextContent content;
+    const bool read = readLevelText(text, BackgroundRule::Lenient, content) == LevelTextRead::Ok;
+    records = std::move(content.m_records);
+    return read;
 }
 } // namespace
 

@@ -108,13 +108,10 @@ struct Target
 // own empty world.
 Target targetOf(const std::string& levelText)
 {
-    int8_t background = 0;
-    size_t start = 0;
-    Gravelkeep::splitLevelText(levelText, background, start);
-    std::vector<Gravelkeep::PieceRecord> records;
-    Gravelkeep::parsePieceRecords(levelText.c_str() + start, records, {Gravelkeep::kLevelTextOriginX, 0});
+    Gravelkeep::LevelTextContent content;
+    Gravelkeep::readLevelText(levelText, Gravelkeep::BackgroundRule::Lenient, content);
     Target target{1e9f, 1e9f, -1e9f, 440};
-    for (const Gravelkeep::PieceRecord& record : records)
+    for (const Gravelkeep::PieceRecord& record : content.m_records)
     {
         // Centres, widened by the longest piece's half length and a stone's reach.
         const float margin = 101 + 60;
