@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
-#include "game/flow/Accomplishment.h"
+#include "game/data/Accomplishment.h"
 
 #include <string>
 
