@@ -12,6 +12,7 @@
 #include "game/data/Achievements.h"
 #include "game/data/ConfigGVK.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/StoneType.h"
 #include "game/data/Universe.h"
 #include "game/flow/Preloader.h"
 #include "game/flow/StageGVK.h"
@@ -19,7 +20,6 @@
 #include "game/world/Physics.h"
 #include "game/world/PieceSet.h"
 #include "game/world/Stone.h"
-#include "game/world/StoneType.h"
 #include "game/world/Trebuchet.h"
 #include "game/world/World.h"
 #include "support/HeadlessGL.h"
@@ -257,13 +257,13 @@ void CastleScene::drawFrame(bool stepWorld)
     m_pRenderer->loadIdentity(Weft::Renderer::MM_Projection);
     m_pRenderer->ortho(-kWidth / 2.0f, kWidth / 2.0f, -kHeight / 2.0f, kHeight / 2.0f, -1.0f, 1.0f);
     Gravelkeep::World* world = Gravelkeep::World::getInstance();
-    const bool wasPaused = world && world->m_isPaused;
+    const bool wasPaused = world && world->isPaused();
     if (world && !stepWorld)
-        world->m_isPaused = true;
+        world->setPaused(true);
     const Gravelkeep::StageGVK::Ptr stage = m_pStage;
     stage->update();
     if (world && !stepWorld && Gravelkeep::World::getInstance() == world)
-        world->m_isPaused = wasPaused;
+        world->setPaused(wasPaused);
     m_pRenderer->renderDisplayList(stage.get());
 }
 
@@ -317,16 +317,14 @@ Gravelkeep::LevelInfo* CastleScene::largestCastle(Gravelkeep::Universe& universe
         for (const auto& area : continent->m_areas)
             for (const auto& level : area->m_levels)
             {
-                int8_t background = 0;
-                size_t start = 0;
-                Gravelkeep::splitLevelText(level->m_levelData, background, start);
-                std::vector<Gravelkeep::PieceRecord> records;
-                if (!Gravelkeep::PieceSet::parsePieceRecords(level->m_levelData.c_str() + start, records,
-                                                             Weft::Vector2f(Gravelkeep::kLevelTextOriginX, 0.0f)))
+                Gravelkeep::LevelTextContent content;
+                const Gravelkeep::LevelTextRead read = Gravelkeep::readLevelText(
+                    level->m_levelData, Gravelkeep::BackgroundRule::Lenient, content);
+                if (read != Gravelkeep::LevelTextRead::Ok)
                     continue;
-                if (static_cast<int>(records.size()) > pieces)
+                if (static_cast<int>(content.m_records.size()) > pieces)
                 {
-                    pieces = static_cast<int>(records.size());
+                    pieces = static_cast<int>(content.m_records.size());
                     largest = level.get();
                 }
             }

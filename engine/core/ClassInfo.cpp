@@ -55,13 +55,6 @@ void ClassInfo::applyDefaults(Object* object) const
             declaration->applyDefault(object);
 }
 
-void ClassInfo::applyDefaultsToStorage(void* storage) const
-{
-    for (const ClassInfo* info = this; info; info = info->m_pParent)
-        for (const PropertyAbstract* declaration : info->m_properties)
-            declaration->applyDefaultToStorage(storage);
-}
-
 void ClassInfo::addAccessor(const std::string& name, SimpleAccessorAbstract* accessor)
 {
     m_accessors[name] = accessor;

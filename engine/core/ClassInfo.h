@@ -31,8 +31,6 @@ public:
     size_t getPropertyCount() const;
     // Own declarations, then each ancestor's, each in declaration order.
     void applyDefaults(Object* object) const;
-    // Only defaults of trivially copyable members, written into zero-filled storage before construction.
-    void applyDefaultsToStorage(void* storage) const;
 
     void addAccessor(const std::string& name, SimpleAccessorAbstract* accessor);
     // This class only, exact name.

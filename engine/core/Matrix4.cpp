@@ -87,8 +87,8 @@ void multiplyVector4Matrix4(const float m[16], const float v[4], float out[4])
 
 namespace
 {
-// Gauss-Jordan elimination on the rows of the storage; the pivot is the last row below that
-// beats the diagonal element, as in the reference implementation.
+// Gauss-Jordan elimination on the rows of the storage. The pivot is the last row below whose element
+// beats the diagonal one, not the largest: the unprojected points depend on this order to the last digit.
 bool invertMatrix(const float source[16], float inverse[16])
 {
     float w[4][4];

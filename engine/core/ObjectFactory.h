@@ -2,8 +2,6 @@
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Object.h"
 
-#include <cstring>
-#include <new>
 #include <string>
 
 class TiXmlElement;
@@ -42,13 +40,12 @@ public:
         return createInstance(name, element);
     }
 
-    // Zero-filled storage, declared defaults written into it, then the constructor, then the element.
+    // The constructor, then the element. Members start from their initialisers and what the
+    // constructor sets; tests/engine/core/optimised lists every member where that is not the
+    // declared default. applyDefaults() imposes the declared ones.
     static T* createInstance(const std::string& name, const TiXmlElement* element)
     {
-        void* storage = ::operator new(sizeof(T));
-        std::memset(storage, 0, sizeof(T));
-        T::getClassInfoStatic()->applyDefaultsToStorage(storage);
-        T* object = new (storage) T(name);
+        T* object = new T(name);
         if (element)
             object->loadFromXml(element);
         return object;

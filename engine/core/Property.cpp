@@ -19,10 +19,8 @@ std::string withoutWhitespace(const char* text)
 }
 } // namespace
 
-PropertyAbstract::PropertyAbstract(const char* className, const char* typeName, const char* memberName,
-                                   int32_t memberOffset)
-    : m_className(className), m_typeName(withoutWhitespace(typeName)), m_memberName(memberName),
-      m_memberOffset(memberOffset)
+PropertyAbstract::PropertyAbstract(const char* className, const char* typeName, const char* memberName)
+    : m_className(className), m_typeName(withoutWhitespace(typeName)), m_memberName(memberName)
 {
 }
 

@@ -11,9 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
-#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -25,7 +23,7 @@ namespace Weft
 class PropertyAbstract
 {
 public:
-    PropertyAbstract(const char* className, const char* typeName, const char* memberName, int32_t memberOffset);
+    PropertyAbstract(const char* className, const char* typeName, const char* memberName);
     virtual ~PropertyAbstract();
     virtual void setDefaultFromString(const std::string& text) = 0;
     virtual std::string getDefaultAsString() const = 0;
@@ -33,19 +31,15 @@ public:
     virtual std::string getValueAsString(const Object* object) const = 0;
     virtual void setValueFromString(Object* object, const std::string& text) const = 0;
     virtual void setValueFromXmlElement(Object* object, const TiXmlElement* element) const;
-    // Writes a trivially copyable default into zero-filled storage before the constructor runs.
-    virtual void applyDefaultToStorage(void* storage) const = 0;
 
     const std::string& getClassName() const { return m_className; }
     const std::string& getTypeName() const { return m_typeName; }
     const std::string& getMemberName() const { return m_memberName; }
-    int32_t getMemberOffset() const { return m_memberOffset; }
 
 private:
     std::string m_className;
     std::string m_typeName;
     std::string m_memberName;
-    int32_t m_memberOffset;
 };
 
 // The optional declared default of one member (or of every element of a fixed array).
@@ -76,23 +70,6 @@ protected:
         writeValue(out, m_defaultValue);
         return out.str();
     }
-    // Copies the default into raw storage when T allows a plain byte copy.
-    void copyDefaultTo(void* storage, int32_t offset, size_t count) const
-    {
-        if constexpr (std::is_trivially_copyable<T>::value)
-        {
-            if (m_hasDefaultValue)
-                for (size_t i = 0; i < count; ++i)
-                    std::memcpy(static_cast<char*>(storage) + offset + i * sizeof(T), &m_defaultValue, sizeof(T));
-        }
-        else
-        {
-            (void)storage;
-            (void)offset;
-            (void)count;
-        }
-    }
-
     T m_defaultValue{};
     bool m_hasDefaultValue = false;
 };
@@ -124,16 +101,14 @@ public:
     {
         readValue(text, member(object));
     }
-    void applyDefaultToStorage(void* storage) const override { this->copyDefaultTo(storage, getMemberOffset(), 1); }
 };
 
 template <class C, class T>
 class PropertyMember : public Property<T>
 {
 public:
-    PropertyMember(const char* className, const char* typeName, const char* memberName, int32_t offset,
-                   T C::*pointer)
-        : Property<T>(className, typeName, memberName, offset), m_pointer(pointer)
+    PropertyMember(const char* className, const char* typeName, const char* memberName, T C::*pointer)
+        : Property<T>(className, typeName, memberName), m_pointer(pointer)
     {
     }
     T& member(Object* object) const override { return static_cast<C*>(object)->*m_pointer; }
@@ -177,16 +152,14 @@ public:
         for (size_t i = 0; i < N && i < read.size(); ++i)
             array[i] = read[i];
     }
-    void applyDefaultToStorage(void* storage) const override { this->copyDefaultTo(storage, getMemberOffset(), N); }
 };
 
 template <class C, class T, size_t N>
 class PropertyArrayMember : public PropertyArray<T, N>
 {
 public:
-    PropertyArrayMember(const char* className, const char* typeName, const char* memberName, int32_t offset,
-                        T (C::*pointer)[N])
-        : PropertyArray<T, N>(className, typeName, memberName, offset), m_pointer(pointer)
+    PropertyArrayMember(const char* className, const char* typeName, const char* memberName, T (C::*pointer)[N])
+        : PropertyArray<T, N>(className, typeName, memberName), m_pointer(pointer)
     {
     }
     T* elements(Object* object) const override { return static_cast<C*>(object)->*m_pointer; }
@@ -238,20 +211,18 @@ struct ClassBinding
     }
 
     template <class C, class T>
-    static Property<T>& declare(ClassInfo& info, const char* typeName, const char* memberName, T C::*pointer,
-                                int32_t offset)
+    static Property<T>& declare(ClassInfo& info, const char* typeName, const char* memberName, T C::*pointer)
     {
-        auto* declaration = new PropertyMember<C, T>(info.getName().c_str(), typeName, memberName, offset, pointer);
+        auto* declaration = new PropertyMember<C, T>(info.getName().c_str(), typeName, memberName, pointer);
         info.addProperty(declaration);
         return *declaration;
     }
 
     template <class C, class T, size_t N>
     static PropertyArray<T, N>& declare(ClassInfo& info, const char* typeName, const char* memberName,
-                                        T (C::*pointer)[N], int32_t offset)
+                                        T (C::*pointer)[N])
     {
-        auto* declaration =
-            new PropertyArrayMember<C, T, N>(info.getName().c_str(), typeName, memberName, offset, pointer);
+        auto* declaration = new PropertyArrayMember<C, T, N>(info.getName().c_str(), typeName, memberName, pointer);
         info.addProperty(declaration);
         return *declaration;
     }
@@ -265,18 +236,9 @@ struct ClassBinding
 
 } // namespace Weft
 
-// Member position in bytes, for information and for writing defaults before construction.
-// The Object base comes first in every reflected class, so the position is from the object's start.
-#define WEFT_OFFSET_OF(Class, member)                                                                            \
-    ([]() -> int32_t {                                                                                           \
-        _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"") return int32_t( \
-            offsetof(Class, member));                                                                            \
-        _Pragma("GCC diagnostic pop")                                                                            \
-    }())
-
 // Inside a class's bindClass(info): declare one reflected member, optionally with its default.
 #define WEFT_MEMBER(typeText, member)                                                                            \
-    ::Weft::ClassBinding::declare(info, typeText, #member, &Self::member, WEFT_OFFSET_OF(Self, member))
+    ::Weft::ClassBinding::declare(info, typeText, #member, &Self::member)
 #define WEFT_MEMBER_DEFAULT(typeText, member, value) WEFT_MEMBER(typeText, member).setDefault(value)
 #define WEFT_ACCESSOR(name, getter) ::Weft::ClassBinding::accessor(info, name, &Self::getter)
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <istream>
 #include <ostream>
 
@@ -25,6 +26,12 @@ struct Vector2
 
 typedef Vector2<float> Vector2f;
 typedef Vector2<float> Vector2D;
+
+// Neither component is NaN or infinite.
+inline bool isFinite(const Vector2<float>& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 // "(x,y)", with optional brackets and any one-character separator.
 std::istream& operator>>(std::istream& in, Vector2<float>& v);

@@ -53,7 +53,7 @@ void DisplayObject::bindClass(ClassInfo& info)
     WEFT_MEMBER_DEFAULT("Vector2D", m_dragScale, Vector2f(1.0f, 1.0f));
     auto* parentLink =
         new ParentLinkProperty(info.getName().c_str(), "Weft::WeakPtr< DisplayObjectContainer >", "m_pParent",
-                               WEFT_OFFSET_OF(Self, m_pParent), &Self::m_pParent);
+                               &Self::m_pParent);
     parentLink->setDefault(nullptr);
     info.addProperty(parentLink);
     WEFT_MEMBER_DEFAULT("Weft::SmartPtr< ShaderProgram >", m_pShaderProgram, nullptr);

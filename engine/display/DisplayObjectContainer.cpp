@@ -90,7 +90,6 @@ WEFT_CLASS(DisplayObjectContainer, DisplayObject)
 void DisplayObjectContainer::bindClass(ClassInfo& info)
 {
     info.addProperty(new ChildListProperty(info.getName().c_str(), "DisplayObjectVec", "m_vecDisplayObjects",
-                                           WEFT_OFFSET_OF(Self, m_vecDisplayObjects),
                                            &Self::m_vecDisplayObjects));
 }
 

@@ -129,11 +129,11 @@ void Stage::enterTouch(EventTouch& e, void (*route)(Stage&, EventTouch&))
     Renderer* renderer = Renderer::getInstance();
     const Vector2f p = renderer ? renderer->unproject(e.m_position) : e.m_position;
     // An empty viewport unprojects to NaN: such a touch would move dragged objects to NaN.
-    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+    if (!isFinite(p))
         return;
     const SmartPtr<DisplayObject> target = getObjectUnderPoint(p);
     const Vector2f pp = renderer ? renderer->unproject(e.m_previousPosition) : e.m_previousPosition;
-    if (!std::isfinite(pp.x) || !std::isfinite(pp.y))
+    if (!isFinite(pp))
         return;
     EventTouch stageEvent(e.m_type, target.get(), nullptr, e.m_touchId, e.m_tapCount, p, pp, e.m_touchCount,
                           e.m_touchIndex);

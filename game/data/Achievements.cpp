@@ -1,8 +1,8 @@
 #include "game/data/Achievements.h"
 
+#include "game/data/AccomplishmentQueue.h"
+#include "game/data/AccomplishmentRankUnlocked.h"
 #include "game/data/PlayerInfo.h"
-#include "game/flow/AccomplishmentQueue.h"
-#include "game/flow/AccomplishmentRankUnlocked.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Property.h"
 #include "game/data/ObjectListReader.h"
-#include "game/world/StoneType.h"
+#include "game/data/StoneType.h"
 
 #include <strings.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
+#include "game/data/Accomplishment.h"
 #include "game/data/ContinentArea.h"
 #include "game/data/LevelLocation.h"
-#include "game/flow/Accomplishment.h"
 
 #include <string>
 #include <vector>

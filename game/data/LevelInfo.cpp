@@ -5,6 +5,35 @@
 namespace Gravelkeep
 {
 
+bool MedalLimits::holds(Accomplishment::Medal medal, int shots) const
+{
+    if (shots < 0)
+        return false;
+    switch (medal)
+    {
+    case Accomplishment::None:
+        return true;
+    case Accomplishment::Bronze:
+        return shots <= m_bronze;
+    case Accomplishment::Silver:
+        return shots <= m_silver;
+    case Accomplishment::Gold:
+        return shots <= m_gold;
+    }
+    return false;
+}
+
+Accomplishment::Medal MedalLimits::medalFor(int shots) const
+{
+    if (!holds(Accomplishment::Bronze, shots))
+        return Accomplishment::None;
+    if (holds(Accomplishment::Gold, shots))
+        return Accomplishment::Gold;
+    if (holds(Accomplishment::Silver, shots))
+        return Accomplishment::Silver;
+    return Accomplishment::Bronze;
+}
+
 WEFT_CLASS(LevelInfo, Weft::Object)
 void LevelInfo::bindClass(Weft::ClassInfo& info)
 {

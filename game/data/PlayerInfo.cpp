@@ -2,12 +2,12 @@
 
 #include "engine/core/Platform.h"
 #include "engine/core/Property.h"
+#include "game/data/AccomplishmentAreaCrushed.h"
+#include "game/data/AccomplishmentContinentCrushed.h"
+#include "game/data/AccomplishmentQueue.h"
 #include "game/data/Achievements.h"
+#include "game/data/StoneType.h"
 #include "game/data/Universe.h"
-#include "game/flow/AccomplishmentAreaCrushed.h"
-#include "game/flow/AccomplishmentContinentCrushed.h"
-#include "game/flow/AccomplishmentQueue.h"
-#include "game/world/StoneType.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -125,25 +125,13 @@ bool readBest(const Node& castleNode, int& best)
     return PlayerInfo::readInt(castleNode, kMinShotsCrushed, best) && best >= 0;
 }
 
-// Each medal's own limit decides; every crushed castle holds None.
+// Every crushed castle holds None, with or without a best count.
 bool holdsMedal(const LevelInfo& castle, const Node& castleNode, Medal medal)
 {
     if (medal == Accomplishment::None)
         return true;
     int best = 0;
-    if (!readBest(castleNode, best))
-        return false;
-    switch (medal)
-    {
-    case Accomplishment::Bronze:
-        return best <= castle.m_shotsForBronze;
-    case Accomplishment::Silver:
-        return best <= castle.m_shotsForSilver;
-    case Accomplishment::Gold:
-        return best <= castle.m_shotsForGold;
-    default:
-        return false;
-    }
+    return readBest(castleNode, best) && castle.getMedalLimits().holds(medal, best);
 }
 
 void sortWithoutRepeats(std::vector<int>& values)
@@ -283,7 +271,7 @@ void PlayerInfo::recordCastleCrushed(const LevelInfo* castle, int shots, bool be
         best = std::min(stored, shots);
     int beat = 0;
     readInt(castleNode, kBeatWithAreaStones, beat);
-    if (beatWithAreaStones && shots <= castle->m_shotsForBronze)
+    if (beatWithAreaStones && castle->getMedalLimits().holds(Accomplishment::Bronze, shots))
         beat = 1;
     writeInt(castleNode, kMinShotsCrushed, best);
     writeInt(castleNode, kBeatWithAreaStones, beat);
@@ -456,10 +444,12 @@ size_t PlayerInfo::countCastlesCrushedInArea(const ContinentArea* area, Medal mi
         const LevelInfo& castle = *area->m_levels[i];
         int best = 0;
         const bool hasBest = readBest(*castleNode, best);
+        const MedalLimits limits = castle.getMedalLimits();
+        // Within the gold limit counts for every minimum, whatever the lower medals' own limits.
         if (minMedal == Accomplishment::None ||
-            (hasBest && (best <= castle.m_shotsForGold ||
-                         (minMedal == Accomplishment::Bronze && best <= castle.m_shotsForBronze) ||
-                         (minMedal == Accomplishment::Silver && best <= castle.m_shotsForSilver))))
+            (hasBest && (limits.holds(Accomplishment::Gold, best) ||
+                         ((minMedal == Accomplishment::Bronze || minMedal == Accomplishment::Silver) &&
+                          limits.holds(minMedal, best)))))
             ++count;
     }
     return count;

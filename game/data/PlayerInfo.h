@@ -11,11 +11,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/SharedObject.h"
 #include "engine/core/Singleton.h"
+#include "game/data/Accomplishment.h"
 #include "game/data/Continent.h"
 #include "game/data/ContinentArea.h"
 #include "game/data/LevelInfo.h"
 #include "game/data/LevelLocation.h"
-#include "game/flow/Accomplishment.h"
 
 #include <cstddef>
 #include <string>

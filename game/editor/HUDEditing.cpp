@@ -446,7 +446,7 @@ void HUDEditing::minimumEnclosingCircle(const std::vector<Weft::Vector2f>& point
     std::vector<Point> p;
     p.reserve(points.size());
     for (const Weft::Vector2f& point : points)
-        if (std::isfinite(point.x) && std::isfinite(point.y))
+        if (Weft::isFinite(point))
             p.push_back(Point{point.x, point.y});
     centre = Weft::Vector2f(0.0f, 0.0f);
     radius = 0.0f;

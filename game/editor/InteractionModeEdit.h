@@ -5,6 +5,11 @@
 // "delete", "move") recorded in the change history before they are carried out; pieces are named
 // in them by their index in the piece set, so the history survives a rebuild of the world from
 // its level text. One coin of the budget is spent per piece.
+//
+// The member functions live in files by concern: InteractionModeEdit.cpp (construction, entering
+// and leaving, zoom), ...Gestures.cpp (touches, the rotate gizmo), ...Selection.cpp (selection,
+// picking, piece commands), ...History.cpp (the changes, undo and redo), ...Clipboard.cpp (copy,
+// cut, paste), ...Snapping.cpp (snap guides, axis lock, snap down, free distance).
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Rectangle.h"
 #include "engine/core/Vector2.h"
@@ -156,11 +161,10 @@ public:
     float findFreeDistance(float tolerance, float step, bool stopIfFree);
     bool isSelectionBlocked(const std::vector<cpBody*>& ignore) const;
     void moveSelectionBy(const Weft::Vector2f& delta);
-    // Searches along one axis by doubling and then bisection for the nearest free distance from 0
-    // in the step's direction: with stopIfFree, 0 when free at 0; otherwise the largest free
-    // distance before the first blocked one, to within tolerance. At most kMaxFreeDistanceTests
-    // tests, and it stops when the distance no longer changes; the signed result is the free
-    // distance found, 0 when none.
+    // The free-space search (findFreeValue) along one axis, from |step| on, in the step's
+    // direction: with stopIfFree, 0 when free at 0; otherwise the largest free distance before the
+    // first blocked one, to within tolerance (|free - blocked|). At most kMaxFreeDistanceTests
+    // tests; the signed result is the free distance found, 0 when none.
     static float findFreeDistance(float tolerance, float step, bool stopIfFree, const BlockedAt& blocked);
     // The first record the editor cannot build, or null: a code outside the catalogue (known
     // false) or a number that is not finite or lies outside the building area (known true).
@@ -173,6 +177,28 @@ public:
     int getMaxCoins() const { return m_maxCoins; }
     int getCoinsUsed() const { return m_coinsUsed; }
     float getZoom() const { return m_zoom; }
+    const std::vector<TouchRecord>& getTouches() const { return m_touches; }
+
+private:
+    typedef Weft::Callback<InteractionModeEdit> Handler;
+    typedef Weft::Callback<InteractionModeEdit, Weft::EventTouch> TouchHandler;
+
+    bool isOnHUD(const Weft::EventTouch& e) const;
+    TouchRecord* findRecord(uint64_t touchId);
+    void startDrag(const Weft::EventTouch& touch, Piece* piece);
+    void updateBoxSelection(const Weft::Vector2f& corner, const Weft::Vector2f* otherCorner);
+    void removePiece(Piece* piece);
+    void showCoins();
+    // Opens a group unless one is open; true when it opened one (and so must close it).
+    bool beginOwnGroup();
+    void endOwnGroup(bool& owned);
+    void zoomBy(float factor);
+    std::list<Piece*> selectionPointers() const;
+    Weft::Vector2f toGameView(const Weft::Vector2f& stagePoint) const;
+    void clearCanvas(const char* name) const;
+    UndoRedoMethodParameters placeOf(Piece* piece, int index) const;
+    void drawSnapGuide(const Weft::Rectanglef& box, const SnapGuide& guide) const;
+    void endGesture();
 
     std::vector<TouchRecord> m_touches;
     int m_maxCoins = 40;
@@ -198,28 +224,6 @@ public:
     float m_lastGizmoAngle = 0.0f;
     float m_zoom = 0.0f; // 0 until the first entry
     ChangeHistory m_history;
-
-private:
-    typedef Weft::Callback<InteractionModeEdit> Handler;
-    typedef Weft::Callback<InteractionModeEdit, Weft::EventTouch> TouchHandler;
-
-    bool isOnHUD(const Weft::EventTouch& e) const;
-    TouchRecord* findRecord(uint64_t touchId);
-    void startDrag(const Weft::EventTouch& touch, Piece* piece);
-    void updateBoxSelection(const Weft::Vector2f& corner, const Weft::Vector2f* otherCorner);
-    void removePiece(Piece* piece);
-    void showCoins();
-    // Opens a group unless one is open; true when it opened one (and so must close it).
-    bool beginOwnGroup();
-    void endOwnGroup(bool& owned);
-    void zoomBy(float factor);
-    std::list<Piece*> selectionPointers() const;
-    Weft::Vector2f toGameView(const Weft::Vector2f& stagePoint) const;
-    void clearCanvas(const char* name) const;
-    UndoRedoMethodParameters placeOf(Piece* piece, int index) const;
-    void drawSnapGuide(const Weft::Rectanglef& box, const SnapGuide& guide) const;
-    void endGesture();
-
     Handler::Ptr m_pCallbackPieceDeleteButtonTapped;
     Handler::Ptr m_pCallbackUndoConfirmed;
     Handler::Ptr m_pCallbackRedoConfirmed;

@@ -66,13 +66,13 @@ const int s_neverGiveUpShots = 50;
 Trebuchet* trebuchet()
 {
     World* world = World::getInstance();
-    return world ? world->m_pTrebuchet : nullptr;
+    return world ? world->getTrebuchet() : nullptr;
 }
 
 PieceSet* pieceSet()
 {
     World* world = World::getInstance();
-    return world ? world->m_pPieceSet : nullptr;
+    return world ? world->getPieceSet() : nullptr;
 }
 
 Weft::Camera* camera()
@@ -172,7 +172,7 @@ void InteractionModePlay::unscheduleAll(Weft::EventDispatcher::CallbackFunctionA
 void InteractionModePlay::enter()
 {
     if (World* world = World::getInstance())
-        world->m_isPaused = false;
+        world->setPaused(false);
     if (Weft::Renderer* renderer = Weft::Renderer::getInstance())
         for (const char* texture : s_playTextures)
             renderer->loadTexture(texture, Weft::Color(0u), true);
@@ -304,7 +304,7 @@ void InteractionModePlay::onNewTypeAvailableOkTapped(Weft::Event&)
 void InteractionModePlay::update()
 {
     World* world = World::getInstance();
-    const bool active = world && world->m_nActiveBlackHoles >= 1;
+    const bool active = world && world->getActiveBlackHoleCount() >= 1;
     if (active != m_isBlackHoleActive)
     {
         if (active)
@@ -349,7 +349,8 @@ void InteractionModePlay::onLevelCompleted(Weft::Event&)
     m_pHUD->showVictoryScreen(m_nShots, m_pLevel);
     if (Weft::AudioSystem* audio = Weft::AudioSystem::getInstance())
     {
-        const bool beyondBronze = m_pLevel && m_nShots > m_pLevel->m_shotsForBronze;
+        const bool beyondBronze = m_pLevel &&
+                                  m_pLevel->getMedalLimits().medalFor(m_nShots) == Accomplishment::None;
         audio->playSound(beyondBronze ? "EndHorn" : "WinHorn", false, s_hornVolume);
     }
     if (machine && machine->m_nShotsThisLevel >= static_cast<uint32_t>(s_neverGiveUpShots))

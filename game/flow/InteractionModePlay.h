@@ -59,22 +59,9 @@ public:
     LevelInfo* getLevel() const { return m_pLevel.get(); }
     Weft::Sprite* getTutorial(int index) const;
 
+    // Tests set these to stage a result.
     int32_t m_nShots = 0;
-    LevelInfo::Ptr m_pLevel;
-    HUDGame::Ptr m_pHUD;
-    Weft::WeakPtr<Stone> m_pFollowedStone;
-    Weft::TimeType m_launchTime = 0.0;
-    Weft::Sprite::Ptr m_pTutorial00;
-    Weft::Sprite::Ptr m_pTutorial01;
-    Weft::Sprite::Ptr m_pTutorial02;
-    float m_zoom = 0.5f;
-    bool m_isIntroView = false;
     bool m_hasWon = false;
-    bool m_isFirstCastleOfNewCampaign = false;
-    bool m_isBlackHoleActive = false;
-    Weft::Callback<InteractionModePlay>::Ptr m_pCallbackLevelCompleted;
-    Weft::Callback<InteractionModePlay>::Ptr m_pCallbackNewTypeAvailableOkTapped;
-    Weft::Callback<InteractionModePlay>::Ptr m_pCallbackTimedReleaseRequired;
 
 protected:
     // The shot leaves (by tap or timer): follow it and count it.
@@ -86,6 +73,20 @@ private:
     void buildNewTypePopup(int type);
     void unscheduleAll(Weft::EventDispatcher::CallbackFunctionAbstract* callback);
 
+    LevelInfo::Ptr m_pLevel;
+    HUDGame::Ptr m_pHUD;
+    Weft::WeakPtr<Stone> m_pFollowedStone;
+    Weft::TimeType m_launchTime = 0.0;
+    Weft::Sprite::Ptr m_pTutorial00;
+    Weft::Sprite::Ptr m_pTutorial01;
+    Weft::Sprite::Ptr m_pTutorial02;
+    float m_zoom = 0.5f;
+    bool m_isIntroView = false;
+    bool m_isFirstCastleOfNewCampaign = false;
+    bool m_isBlackHoleActive = false;
+    Weft::Callback<InteractionModePlay>::Ptr m_pCallbackLevelCompleted;
+    Weft::Callback<InteractionModePlay>::Ptr m_pCallbackNewTypeAvailableOkTapped;
+    Weft::Callback<InteractionModePlay>::Ptr m_pCallbackTimedReleaseRequired;
     // The result of this attempt was recorded: a second completion records nothing.
     bool m_isResultRecorded = false;
 };

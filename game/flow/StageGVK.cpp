@@ -16,6 +16,7 @@
 #include "game/world/Game.h"
 #include "game/world/LevelText.h"
 #include "game/world/PieceSet.h"
+#include "game/world/Trebuchet.h"
 #include "game/world/World.h"
 
 #include <algorithm>
@@ -49,10 +50,6 @@ StageGVK::Ptr keepAlive(StageGVK* stage)
     return stage->getReferenceCount() > 0 ? StageGVK::Ptr(stage) : StageGVK::Ptr();
 }
 
-bool isFinite(const Weft::Vector2f& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
 } // namespace
 
 WEFT_CLASS(StageGVK, Weft::Stage)
@@ -183,6 +180,9 @@ void StageGVK::recreateGame()
         m_pGame = nullptr;
     }
     m_pGame = new Game();
+    if (World* world = m_pGame->getWorld())
+        if (Trebuchet* trebuchet = world->getTrebuchet())
+            trebuchet->setContinent(getCurrentContinent());
     addChildAt(m_pGame, 0);
 }
 
@@ -382,11 +382,10 @@ namespace
 // one writes it.
 bool readCastleRecords(const std::string& text, std::vector<PieceRecord>& records)
 {
-    int8_t background = 0;
-    size_t recordsStart = 0;
-    if (splitLevelText(text, background, recordsStart) && recordsStart == text.size())
-        return true;
-    return PieceSet::parsePieceRecords(text.c_str() + recordsStart, records, Weft::Vector2f(kLevelTextOriginX, 0.0f));
+    LevelTextContent content;
+    const bool read = readLevelText(text, BackgroundRule::Lenient, content) == LevelTextRead::Ok;
+    records = std::move(content.m_records);
+    return read;
 }
 } // namespace
 
@@ -577,7 +576,7 @@ void StageGVK::enterTouch(Weft::EventTouch& e, void (Weft::TouchListener::*opera
     const Weft::Vector2f p = unprojected(e.m_position);
     const Weft::Vector2f previous = unprojected(e.m_previousPosition);
     // An empty viewport unprojects to NaN.
-    if (!isFinite(p) || !isFinite(previous))
+    if (!Weft::isFinite(p) || !Weft::isFinite(previous))
         return;
     Weft::DisplayObject::Ptr target = getObjectUnderPoint(p);
     if (!target)

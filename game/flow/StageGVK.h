@@ -11,9 +11,9 @@
 #include "engine/core/Singleton.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
+#include "game/data/Accomplishment.h"
 #include "game/data/Continent.h"
 #include "game/data/LevelInfo.h"
-#include "game/flow/Accomplishment.h"
 #include "game/flow/FrontEnd.h"
 #include "game/ui/HUDPanelContainer.h"
 

@@ -175,8 +175,8 @@ void AmmoPalette::onAmmoButtonTapped(Weft::SimpleButton::EventTapped& event)
     }
     const int type = button->m_ammoType;
     if (World* world = World::getInstance())
-        if (world->m_pTrebuchet)
-            world->m_pTrebuchet->selectStoneType(type);
+        if (Trebuchet* trebuchet = world->getTrebuchet())
+            trebuchet->selectStoneType(type);
     if (AmmoSelector* owner = m_pOwner.get())
     {
         owner->setSelectedAmmo(type);

@@ -2,7 +2,7 @@
 // One cell of the ammunition palette: a glow behind the type's icon; the glow flashes large while
 // the finger is down. The type STONE_NONE marks the dismiss entry.
 #include "engine/display/SimpleButton.h"
-#include "game/world/StoneType.h"
+#include "game/data/StoneType.h"
 
 #include <cstdint>
 #include <string>

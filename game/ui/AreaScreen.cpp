@@ -83,7 +83,8 @@ Weft::SimpleButton* AreaScreen::createCastleIcon(size_t index)
     {
         texture = "campaignMap_castleCrushed.png";
         const int best = player->getMinShotsCrushed(level);
-        if (best <= level->m_shotsForBronze)
+        const Accomplishment::Medal earned = level->getMedalLimits().medalFor(best);
+        if (earned != Accomplishment::None)
         {
             Weft::Sprite* medal = new Weft::Sprite("medal");
             medal->m_position =
@@ -91,12 +92,10 @@ Weft::SimpleButton* AreaScreen::createCastleIcon(size_t index)
             const float medalScale = tuningFloat(Tuning::m_UI_CASTLE_ICON_MEDAL_SCALE, 0.75f);
             medal->m_scale = Weft::Vector2f(medalScale, medalScale);
             icon->addChild(medal);
-            if (best <= level->m_shotsForGold)
-                medal->setTextureByName("interface_medalGold.png", false);
-            else if (best > level->m_shotsForSilver)
-                medal->setTextureByName("interface_medalBronze.png", false);
-            else
-                medal->setTextureByName("interface_medalSilver.png", false);
+            medal->setTextureByName(earned == Accomplishment::Gold     ? "interface_medalGold.png"
+                                    : earned == Accomplishment::Silver ? "interface_medalSilver.png"
+                                                                       : "interface_medalBronze.png",
+                                    false);
         }
     }
     icon->setTextureByName(texture, true);

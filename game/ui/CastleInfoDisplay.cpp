@@ -1,6 +1,7 @@
 #include "game/ui/CastleInfoDisplay.h"
 
 #include "engine/core/Property.h"
+#include "game/data/LevelInfo.h"
 #include "game/data/Tuning.h"
 
 #include <string>
@@ -134,12 +135,20 @@ void CastleInfoDisplay::setInfo(const std::string& castleName, int shotsForGold,
     else
     {
         m_pMinShotsDefeated->m_text = std::to_string(bestShots) + (bestShots == 1 ? " shot" : " shots");
-        if (bestShots <= shotsForGold)
+        switch (MedalLimits{shotsForGold, shotsForSilver, shotsForBronze}.medalFor(bestShots))
+        {
+        case Accomplishment::Gold:
             medal = "medalGold_large.png";
-        else if (bestShots <= shotsForSilver)
+            break;
+        case Accomplishment::Silver:
             medal = "medalSilver_large.png";
-        else if (bestShots <= shotsForBronze)
+            break;
+        case Accomplishment::Bronze:
             medal = "medalBronze_large.png";
+            break;
+        case Accomplishment::None:
+            break;
+        }
     }
     m_pEarnedMedal->setTextureByName(medal, true);
 

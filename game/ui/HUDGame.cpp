@@ -243,7 +243,8 @@ void HUDGame::showVictoryScreen(int shots, const LevelInfo* level)
         return;
     const Weft::Vector2f continuePosition =
         tuningVector2(Tuning::m_UI_VICTORY_SCREEN_BUTTON_CONTINUE_POSITION, Weft::Vector2f(59.0f, 41.0f));
-    if (shots > level->m_shotsForBronze)
+    const Accomplishment::Medal earned = level->getMedalLimits().medalFor(shots);
+    if (earned == Accomplishment::None)
     {
         m_pVictoryScreen->setTextureByName("VictoryScreen_mediocre.png", true);
         medal->m_isVisible = false;
@@ -259,8 +260,8 @@ void HUDGame::showVictoryScreen(int shots, const LevelInfo* level)
         text->m_isVisible = true;
         proceed->m_isVisible = true;
         replay->m_isVisible = false;
-        const char* picture = shots <= level->m_shotsForGold     ? "medalGold_large.png"
-                              : shots <= level->m_shotsForSilver ? "medalSilver_large.png"
+        const char* picture = earned == Accomplishment::Gold     ? "medalGold_large.png"
+                              : earned == Accomplishment::Silver ? "medalSilver_large.png"
                                                                  : "medalBronze_large.png";
         medal->setTextureByName(picture, true);
         text->m_text = "CASTLE CRUSHED IN " + shotsText(shots);

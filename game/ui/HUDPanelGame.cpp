@@ -91,7 +91,7 @@ HUDPanelGame::~HUDPanelGame() = default;
 void HUDPanelGame::update()
 {
     if (World* world = World::getInstance())
-        if (PieceSet* pieces = world->m_pPieceSet)
+        if (PieceSet* pieces = world->getPieceSet())
             setKilled(pieces->m_nInitialCharacters, pieces->getKilledCharacterCount());
     HUDPanel::update();
 }

@@ -6,6 +6,7 @@
 #include "engine/display/Stage.h"
 #include "game/data/Achievements.h"
 #include "game/data/PlayerInfo.h"
+#include "game/data/StoneType.h"
 #include "game/data/Tuning.h"
 #include "game/data/Universe.h"
 #include "game/flow/InteractionModePlay.h"
@@ -13,7 +14,6 @@
 #include "game/ui/HUDGame.h"
 #include "game/ui/ScreenKit.h"
 #include "game/world/Game.h"
-#include "game/world/StoneType.h"
 #include "game/world/Trebuchet.h"
 #include "game/world/World.h"
 

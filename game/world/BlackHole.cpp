@@ -68,7 +68,7 @@ BlackHole::BlackHole(const std::string& name) : Weft::Sprite(name)
     if (World* world = World::getInstance())
     {
         m_pWorld = world;
-        ++world->m_nActiveBlackHoles;
+        world->addActiveBlackHole();
     }
 }
 
@@ -82,8 +82,7 @@ BlackHole::~BlackHole()
     }
     // Only the World that counted this hole, and only while it lives.
     if (World* world = m_pWorld.get())
-        if (world->m_nActiveBlackHoles > 0)
-            --world->m_nActiveBlackHoles;
+        world->removeActiveBlackHole();
     m_pBackSwirl = nullptr;
     m_pFrontSwirl = nullptr;
     m_pSpark = nullptr;

@@ -1,5 +1,6 @@
 #include "game/world/LevelText.h"
 
+#include <cctype>
 #include <cmath>
 #include <locale>
 #include <sstream>
@@ -135,6 +136,60 @@ bool splitLevelText(const std::string& levelText, int8_t& background, size_t& re
     background = parseBackgroundField(levelText.data(), levelText.data() + tilde);
     recordsStart = tilde + 1;
     return true;
+}
+
+bool readStrictBackgroundField(const char* begin, const char* end, int& out)
+{
+    const char* p = begin;
+    while (p != end && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    if (p == end)
+        return false;
+    int value = 0;
+    for (; p != end; ++p)
+    {
+        if (*p < '0' || *p > '9')
+            return false;
+        value = value * 10 + (*p - '0');
+        if (value >= kBackgroundCount)
+            return false;
+    }
+    if (negative && value != 0)
+        return false;
+    out = value;
+    return true;
+}
+
+LevelTextRead readLevelText(const std::string& text, BackgroundRule rule, LevelTextContent& out)
+{
+    out = LevelTextContent();
+    size_t recordsStart = 0;
+    const size_t tilde = text.find('~');
+    if (tilde != std::string::npos)
+    {
+        const char* begin = text.data();
+        const char* end = begin + tilde;
+        if (rule == BackgroundRule::Lenient)
+        {
+            out.m_hasBackground = true;
+            out.m_background = parseBackgroundField(begin, end);
+        }
+        else if (begin != end)
+        {
+            if (!readStrictBackgroundField(begin, end, out.m_background))
+                return LevelTextRead::BadBackground;
+            out.m_hasBackground = true;
+        }
+        recordsStart = tilde + 1;
+        if (recordsStart == text.size())
+            return LevelTextRead::Ok;
+    }
+    if (!parsePieceRecords(text.c_str() + recordsStart, out.m_records))
+        return LevelTextRead::BadRecords;
+    return LevelTextRead::Ok;
 }
 
 std::string writeLevelText(int background, const std::vector<PieceRecord>& records, Weft::Vector2f offset)

@@ -3,7 +3,7 @@
 //
 //     [background "~"] { code ":" x "," y ["@" angle] "|" }
 //
-// x and y are the body centre in stage units (x stored relative to the caller's offset), the angle
+// x and y are the body centre in stage units (x stored relative to kLevelTextOriginX), the angle
 // is in degrees. These functions only read and write the text; the piece set and the World turn
 // records into pieces.
 #include "engine/core/Vector2.h"
@@ -24,7 +24,8 @@ struct PieceRecord
     float m_angle = 0; // degrees, not wrapped
 };
 
-// Stored x is relative to this world x: loading adds it, saving subtracts it.
+// Stored x is relative to this world x: reading adds it, writing subtracts it. The readers and
+// writers below apply it unless handed another offset.
 constexpr float kLevelTextOriginX = 1350.0f;
 
 // Largest magnitude a stored coordinate or angle may have; text beyond it is refused like
@@ -34,11 +35,13 @@ constexpr float kLevelTextMaxMagnitude = 1.0e6f;
 // Reads every record of text (the part after the "~") into out, adding offset to x and y.
 // False for null or empty text and when any record is malformed or holds a non-finite or
 // absurd number; out then keeps the records before the bad one. Linear in the text's length.
-bool parsePieceRecords(const char* text, std::vector<PieceRecord>& out, Weft::Vector2f offset);
+bool parsePieceRecords(const char* text, std::vector<PieceRecord>& out,
+                       Weft::Vector2f offset = Weft::Vector2f(kLevelTextOriginX, 0.0f));
 
 // "code:x,y@angle|" for every record in order, offset added to x and y, numbers as a default
 // float stream writes them (6 significant digits).
-std::string writePieceRecords(const std::vector<PieceRecord>& records, Weft::Vector2f offset);
+std::string writePieceRecords(const std::vector<PieceRecord>& records,
+                              Weft::Vector2f offset = Weft::Vector2f(-kLevelTextOriginX, 0.0f));
 
 // The background number as atoi reads it (leading white space, optional sign, digits, stop at
 // anything else; no digits give 0), narrowed to a signed byte. The narrowing is taken of the
@@ -49,8 +52,42 @@ int8_t parseBackgroundField(const char* begin, const char* end);
 // it, recordsStart just after it. Without: false, background 0, recordsStart 0.
 bool splitLevelText(const std::string& levelText, int8_t& background, size_t& recordsStart);
 
+// The two ways of reading the background field, the text before the first "~".
+enum class BackgroundRule
+{
+    // A castle's own text: parseBackgroundField; the field may be empty (0).
+    Lenient,
+    // Text from outside (the clipboard): optional blanks, an optional sign and digits, nothing
+    // else, within the background table; an empty field gives no background.
+    Strict,
+};
+
+// The strict rule: true with the index in out, false (out untouched) otherwise; an empty field
+// is refused here too.
+bool readStrictBackgroundField(const char* begin, const char* end, int& out);
+
+// What a level data string holds.
+struct LevelTextContent
+{
+    bool m_hasBackground = false; // a background field was given
+    int m_background = 0;
+    std::vector<PieceRecord> m_records; // world positions (the origin added)
+};
+
+enum class LevelTextRead
+{
+    Ok,
+    BadBackground, // the records are not read
+    BadRecords,    // as parsePieceRecords fails; the records before the bad one are kept
+};
+
+// Reads a whole level data string into out (emptied first). A background and "~" with nothing
+// after it is an empty castle, as writing one gives; an empty text holds no castle (BadRecords).
+LevelTextRead readLevelText(const std::string& text, BackgroundRule rule, LevelTextContent& out);
+
 // background "~" records.
-std::string writeLevelText(int background, const std::vector<PieceRecord>& records, Weft::Vector2f offset);
+std::string writeLevelText(int background, const std::vector<PieceRecord>& records,
+                           Weft::Vector2f offset = Weft::Vector2f(-kLevelTextOriginX, 0.0f));
 
 // One row of the background table.
 struct BackgroundInfo

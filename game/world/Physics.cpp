@@ -46,11 +46,6 @@ bool isFinite(float value)
     return std::isfinite(value);
 }
 
-bool isFinite(const Weft::Vector2f& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
-
 // Spaces ------------------------------------------------------------------------------------
 
 cpSpace* newSpace()

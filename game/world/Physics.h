@@ -31,7 +31,7 @@ namespace Physics
 {
 
 bool isFinite(float value);
-bool isFinite(const Weft::Vector2f& v);
+using Weft::isFinite; // the vector check, beside the float one
 
 // Spaces ------------------------------------------------------------------------------------
 cpSpace* newSpace();

@@ -400,7 +400,7 @@ Weft::Vector2f PieceSet::getFocusPoint() const
 bool PieceSet::loadFromString(const char* pieceRecords)
 {
     std::vector<PieceRecord> records;
-    if (!parsePieceRecords(pieceRecords, records, Weft::Vector2f(kLevelTextOriginX, 0.0f)))
+    if (!Gravelkeep::parsePieceRecords(pieceRecords, records))
         return false;
     if (records.size() > kMaxPieces)
     {
@@ -420,13 +420,18 @@ bool PieceSet::parsePieceRecords(const char* text, std::vector<PieceRecord>& out
     return Gravelkeep::parsePieceRecords(text, out, offset);
 }
 
-std::string PieceSet::saveToString() const
+std::vector<PieceRecord> PieceSet::getRecords() const
 {
     std::vector<PieceRecord> records;
     records.reserve(m_pieces.size());
     for (const Piece::Ptr& piece : m_pieces)
         records.push_back(recordOf(*piece));
-    return writePieceRecords(records, Weft::Vector2f(-kLevelTextOriginX, 0.0f));
+    return records;
+}
+
+std::string PieceSet::saveToString() const
+{
+    return writePieceRecords(getRecords());
 }
 
 PieceRecord PieceSet::recordOf(const Piece& piece)

@@ -88,14 +88,16 @@ public:
     // that touch: thousands piled on one spot take seconds per step, this many a fifth of one.
     static constexpr size_t kMaxPieces = 120;
 
-    // Parses with the offset (1350, 0); when that succeeds creates every record's piece in order
+    // Parses with the level text's origin; when that succeeds creates every record's piece in order
     // and counts the characters. Nothing is created when it fails, nor (with an error line) for
     // more than kMaxPieces pieces.
     bool loadFromString(const char* pieceRecords);
     static bool parsePieceRecords(const char* text, std::vector<PieceRecord>& out,
                                   const Weft::Vector2f& offset);
-    // The records of the pieces in order, x relative to 1350.
+    // The records of the pieces in order, x relative to the level text's origin.
     std::string saveToString() const;
+    // The records of the pieces in order, in world positions.
+    std::vector<PieceRecord> getRecords() const;
     // The record the level text holds for the piece as it stands (display position and rotation).
     static PieceRecord recordOf(const Piece& piece);
 

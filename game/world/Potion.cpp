@@ -45,7 +45,7 @@ void Potion::onCollision(cpBody*, cpBody* other, const Weft::Vector2f&)
 void Potion::shatter()
 {
     const World* world = World::getInstance();
-    if (!world || world->m_nActiveBlackHoles >= 1)
+    if (!world || world->getActiveBlackHoleCount() >= 1)
     {
         fizzle();
         return;

@@ -2,13 +2,13 @@
 
 #include "engine/core/Property.h"
 #include "game/data/Achievements.h"
+#include "game/data/StoneType.h"
 #include "game/world/BodyTag.h"
 #include "game/world/Game.h"
 #include "game/world/Material.h"
 #include "game/world/Physics.h"
 #include "game/world/Piece.h"
 #include "game/world/PieceSet.h"
-#include "game/world/StoneType.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "game/data/Achievements.h"
 #include "game/data/PlayerInfo.h"
-#include "game/flow/StageGVK.h"
 #include "game/world/BodyGeometry.h"
 #include "game/world/BodyTag.h"
 #include "game/world/Bomb.h"
@@ -54,14 +53,6 @@ void playSound(const char* name, float volume)
         audio->playSound(name, false, volume);
 }
 
-// The continent of the castle on show, whose last selected type is read and stored; none
-// (the progress's own record for it) outside the campaign.
-const Continent* currentContinent()
-{
-    const StageGVK* stage = StageGVK::getInstance();
-    return stage ? stage->getCurrentContinent() : nullptr;
-}
-
 Weft::Vector2f turned(const Weft::Vector2f& v, float a)
 {
     return Weft::Vector2f(v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a));
@@ -78,8 +69,7 @@ Trebuchet::Trebuchet()
             m_pHost->addChild(
                 Weft::DisplayObjectContainer::Ptr(new Weft::DisplayObjectContainer(name)).get());
     buildStoneInfoTable();
-    if (const PlayerInfo* player = PlayerInfo::getInstance())
-        m_selectedStoneType = validStoneType(player->getLastSelectedStoneType(currentContinent()));
+    setContinent(nullptr);
 }
 
 Trebuchet::~Trebuchet()
@@ -238,13 +228,20 @@ void Trebuchet::reset()
     selectStoneType(m_selectedStoneType);
 }
 
+void Trebuchet::setContinent(const Continent* continent)
+{
+    m_pContinent = continent;
+    if (const PlayerInfo* player = PlayerInfo::getInstance())
+        m_selectedStoneType = validStoneType(player->getLastSelectedStoneType(m_pContinent));
+}
+
 void Trebuchet::selectStoneType(int stoneType)
 {
     m_selectedStoneType = validStoneType(stoneType);
     if (m_state == TREBUCHET_READY)
         loadStone(m_selectedStoneType);
     if (PlayerInfo* player = PlayerInfo::getInstance())
-        player->setLastSelectedStoneType(currentContinent(), m_selectedStoneType);
+        player->setLastSelectedStoneType(m_pContinent, m_selectedStoneType);
 }
 
 void Trebuchet::dropSling()

@@ -8,10 +8,10 @@
 #include "engine/core/Vector2.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Sprite.h"
+#include "game/data/StoneType.h"
 #include "game/world/Rope.h"
 #include "game/world/SpriteRigidBody.h"
 #include "game/world/Stone.h"
-#include "game/world/StoneType.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +25,8 @@ struct cpConstraint;
 namespace Gravelkeep
 {
 
+class Continent;
+
 class Trebuchet
 {
 public:
@@ -36,7 +38,8 @@ public:
         TREBUCHET_RELEASED = 3, // sling removed, projectiles in flight
     };
 
-    // The six layers in "Trebuchet" of the game view; the selected type from the progress.
+    // The six layers in "Trebuchet" of the game view; the selected type from the progress, as
+    // outside the campaign until a continent is set.
     Trebuchet();
     virtual ~Trebuchet();
 
@@ -52,8 +55,12 @@ public:
     // automatic: the play mode's timer, which counts the shot but reports no achievement
     // progress and plays no skin sound.
     Stone* release(bool automatic);
+    // The continent of the castle on show (null outside the campaign), whose last selected type
+    // is read now and stored by every selection.
+    void setContinent(const Continent* continent);
+    const Continent* getContinent() const { return m_pContinent; }
     // Remembers the type (an unknown one is STONE_SMALL), loads it when ready and stores it as
-    // the last selection of the current continent.
+    // the last selection of the continent.
     void selectStoneType(int stoneType);
     int getSelectedStoneType() const { return m_selectedStoneType; }
     // Repaints the machine with a skin row (an unknown id is skin 0); reloads the sling.
@@ -107,6 +114,8 @@ private:
     // Takes the sling joint out of the space and frees it, and the rope off its layer.
     void dropSling();
     const TrebuchetSkin* appliedSkin() const;
+
+    const Continent* m_pContinent = nullptr; // not owned: one of the campaign's
 
     static std::map<int, StoneInfo> s_stoneInfoTable;
 };

@@ -4,6 +4,7 @@
 #include "game/data/Tuning.h"
 #include "game/world/BodyGeometry.h"
 #include "game/world/BodyTag.h"
+#include "game/world/FreeSearch.h"
 #include "game/world/Game.h"
 #include "game/world/GameRandom.h"
 #include "game/world/LevelText.h"
@@ -357,7 +358,7 @@ void World::saveLevelData(std::string& out) const
 {
     const Game* game = Game::getInstance();
     const int background = backgroundIndexOfTexture(game ? game->getBackgroundTileName() : std::string());
-    out = std::to_string(background) + "~" + m_pPieceSet->saveToString();
+    out = writeLevelText(background, m_pPieceSet->getRecords());
 }
 
 void World::setBackground(int8_t index)
@@ -424,41 +425,19 @@ bool World::findFreePosition(Weft::Vector2f& out, const Weft::Vector2f& origin,
         !Physics::isFinite(radius))
         return false;
 
-    // Doubling steps along the direction until free, then halving the interval between the last
-    // blocked and the first free value. Float midpoints can stop shrinking before the tolerance
-    // is reached, so the number of tests is capped; the last free value found is the answer.
-    float lo = -1.0f;
-    float hi = -1.0f;
+    const auto at = [&](float t) {
+        return Weft::Vector2f(origin.x + t * direction.x, origin.y + t * direction.y);
+    };
+    // A place beyond every number counts as blocked: the search then ends without an answer.
+    const auto blocked = [&](float t) {
+        const Weft::Vector2f place = at(t);
+        return !Physics::isFinite(place) || isBlocked(m_pSpace, place, radius, ignore);
+    };
+    const FreeSearchRule rule{tolerance, tolerance, kMaxFreePositionTests, true, FreeSearchRule::Reach};
     float t = 0.0f;
-    for (int test = 0; test < kMaxFreePositionTests; ++test)
-    {
-        if (hi >= 0.0f && lo + tolerance >= hi)
-            break;
-        const Weft::Vector2f at(origin.x + t * direction.x, origin.y + t * direction.y);
-        if (!Physics::isFinite(at))
-            break;
-        if (!isBlocked(m_pSpace, at, radius, ignore))
-        {
-            if (lo < 0.0f && t == 0.0f)
-            {
-                hi = 0.0f;
-                break;
-            }
-            hi = t;
-            t = lo >= 0.0f ? (lo + t) / 2.0f : 2.0f * t;
-        }
-        else
-        {
-            lo = t;
-            if (hi >= 0.0f)
-                t = (hi + t) / 2.0f;
-            else
-                t = t == 0.0f ? tolerance : 2.0f * t;
-        }
-    }
-    if (hi < 0.0f)
+    if (!findFreeValue(rule, blocked, t))
         return false;
-    out = Weft::Vector2f(origin.x + hi * direction.x, origin.y + hi * direction.y);
+    out = at(t);
     return true;
 }
 

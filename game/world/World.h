@@ -124,11 +124,31 @@ public:
     Trebuchet* getTrebuchet() const { return m_pTrebuchet; }
     PieceSet* getPieceSet() const { return m_pPieceSet; }
     const std::map<int, float>& getImpactVolumes() const { return m_impactVolumes; }
+    // A paused World does not step (the editor, the intro and benchmarks pause it).
+    bool isPaused() const { return m_isPaused; }
+    void setPaused(bool paused) { m_isPaused = paused; }
+    bool areContactsEnabled() const { return m_areContactsEnabled; }
+    Weft::AudioSystem::Sound* getAmbientSound() const { return m_pAmbientSound; }
+    // Black holes count themselves in while they live.
+    uint32_t getActiveBlackHoleCount() const { return m_nActiveBlackHoles; }
+    void addActiveBlackHole() { ++m_nActiveBlackHoles; }
+    void removeActiveBlackHole()
+    {
+        if (m_nActiveBlackHoles > 0)
+            --m_nActiveBlackHoles;
+    }
 
     // Restarts of one listener walk beyond which a change no longer restarts it.
     static constexpr int kMaxListenerWalkRestarts = 64;
     // Tests of one free-position search.
     static constexpr int kMaxFreePositionTests = 256;
+
+    // Read and set by the world's own tests.
+    bool m_hasListenersChanged = false;
+    std::map<int, float> m_impactVolumes; // by Material
+
+private:
+    void buildPhysics();
 
     cpSpace* m_pSpace = nullptr;
     cpBody* m_pStaticBody = nullptr; // infinite mass and moment, never in the space: the anchor
@@ -141,11 +161,6 @@ public:
     uint32_t m_nActiveBlackHoles = 0;
     Weft::AudioSystem::Sound* m_pAmbientSound = nullptr;
     std::multimap<cpBody*, CollisionListener*> m_collisionListeners;
-    bool m_hasListenersChanged = false;
-    std::map<int, float> m_impactVolumes; // by Material
-
-private:
-    void buildPhysics();
 };
 
 } // namespace Gravelkeep

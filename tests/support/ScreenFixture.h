@@ -3,10 +3,10 @@
 // system that records what is played, a small campaign with its player progress, and taps at
 // display objects that fail when something else lies on top.
 #include "engine/display/Stage.h"
+#include "game/data/AccomplishmentQueue.h"
 #include "game/data/Achievements.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/Universe.h"
-#include "game/flow/AccomplishmentQueue.h"
 #include "game/flow/FrontEnd.h"
 #include "support/RecordingAudioSystem.h"
 #include "support/TempDataDir.h"

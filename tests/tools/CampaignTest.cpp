@@ -2,10 +2,10 @@
 // and keeps the rules the progress code relies on; every castle's level text parses and stands
 // on the ground; every picture it names is in the bundle; its maps keep their places clear.
 #include "common/ImageIO.h"
+#include "game/data/StoneType.h"
 #include "game/data/Universe.h"
 #include "game/world/LevelText.h"
 #include "game/world/PieceSet.h"
-#include "game/world/StoneType.h"
 #include "interface/WordTable.h"
 #include "support/RegistryFixture.h"
 #include "table/BundleTable.h"

@@ -2,7 +2,7 @@
 // king no throw can reach, and a king standing in the open where a family of throws arrives.
 #include "tools/campaign/CastleCheck.h"
 
-#include "game/world/StoneType.h"
+#include "game/data/StoneType.h"
 
 #include <gtest/gtest.h>
 

@@ -157,7 +157,7 @@ TEST(InterfaceArt, PngPicturesAreNotBlank)
 
 TEST(InterfaceArt, SizesTheLayoutDependsOnAreExact)
 {
-    // The "exactly" and the full-screen pictures, then every size the layout table fixes.
+    // The right panel's fixed width and the full-screen pictures, then every size the layout table fixes.
     const struct
     {
         const char* name;

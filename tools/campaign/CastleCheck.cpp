@@ -2,8 +2,9 @@
 
 #include "engine/core/ObjectRegistry.h"
 #include "engine/display/Stage.h"
-#include "game/world/BlackHole.h"
+#include "game/data/StoneType.h"
 #include "game/world/Bird.h"
+#include "game/world/BlackHole.h"
 #include "game/world/Game.h"
 #include "game/world/LevelText.h"
 #include "game/world/Physics.h"
@@ -11,7 +12,6 @@
 #include "game/world/PieceSet.h"
 #include "game/world/PotionDissolverEffect.h"
 #include "game/world/Stone.h"
-#include "game/world/StoneType.h"
 #include "game/world/Trebuchet.h"
 #include "game/world/World.h"
 
@@ -108,13 +108,10 @@ struct Target
 // own empty world.
 Target targetOf(const std::string& levelText)
 {
-    int8_t background = 0;
-    size_t start = 0;
-    Gravelkeep::splitLevelText(levelText, background, start);
-    std::vector<Gravelkeep::PieceRecord> records;
-    Gravelkeep::parsePieceRecords(levelText.c_str() + start, records, {Gravelkeep::kLevelTextOriginX, 0});
+    Gravelkeep::LevelTextContent content;
+    Gravelkeep::readLevelText(levelText, Gravelkeep::BackgroundRule::Lenient, content);
     Target target{1e9f, 1e9f, -1e9f, 440};
-    for (const Gravelkeep::PieceRecord& record : records)
+    for (const Gravelkeep::PieceRecord& record : content.m_records)
     {
         // Centres, widened by the longest piece's half length and a stone's reach.
         const float margin = 101 + 60;

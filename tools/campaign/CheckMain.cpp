@@ -20,7 +20,7 @@
 #include "tools/campaign/CampaignTable.h"
 #include "tools/campaign/CastleCheck.h"
 
-#include "game/world/StoneType.h"
+#include "game/data/StoneType.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
-// Shared pieces of the application and shell tests: a shell delegate that answers what a test
-// sets, a recording renderer that the runner can create by class name, and a temporary bundle
-// holding only a start-up file.
+// Shared pieces of the application tests and of the shell tests in tests/platform: a shell delegate
+// that answers what a test sets, a recording renderer that the runner can create by class name, and
+// a temporary bundle holding only a start-up file.
 #include "engine/app/ApplicationDelegate.h"
 #include "platform/OpenGLESContextHandler.h"
 #include "support/RecordingRenderer.h"

@@ -68,7 +68,7 @@ public:
         probe->m_isLoaded = !probe->m_strLoadedFrom.empty();
     }
 
-    int m_nExtra; // a member of the loader's own class, read from the catalogue
+    int m_nExtra = 0; // a member of the loader's own class, read from the catalogue
 };
 WEFT_CLASS(ProbeAssetLoader, AssetLoader)
 void ProbeAssetLoader::bindClass(ClassInfo& info)

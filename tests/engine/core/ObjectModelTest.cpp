@@ -26,9 +26,9 @@ public:
             s_onDestroy(this);
     }
 
-    int m_untouched;        // declared default 5, constructor leaves it alone
+    int m_untouched = 5;    // declared default 5, constructor leaves it alone
     int m_setByConstructor; // declared default 5, constructor sets 7
-    int m_noDefault;
+    int m_noDefault = 0;
     std::string m_label;    // class type: its default comes only from applyDefaults
     SmartPtr<Object> m_held;
 
@@ -64,7 +64,7 @@ public:
 
 using ObjectModel = WeftTest::RegistryTest;
 
-TEST_F(ObjectModel, FactoryAppliesDefaultsBeforeConstructorAndClassTypesAfter)
+TEST_F(ObjectModel, FactoryKeepsWhatTheConstructorSetsAndApplyDefaultsImposesTheDeclaredDefaults)
 {
     Widget::Ptr w(static_cast<Widget*>(registry().createObject("Widget", "w", nullptr, false)));
     ASSERT_TRUE(w);

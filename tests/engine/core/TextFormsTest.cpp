@@ -4,8 +4,8 @@
 #include "engine/core/TextForms.h"
 #include "engine/core/Vector2.h"
 #include "game/editor/HUDEditingButtonDisplay.h"
-#include "game/flow/Accomplishment.h"
-#include "game/world/StoneType.h"
+#include "game/data/Accomplishment.h"
+#include "game/data/StoneType.h"
 
 #include <gtest/gtest.h>
 

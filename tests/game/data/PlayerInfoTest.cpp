@@ -3,10 +3,10 @@
 
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/Platform.h"
+#include "game/data/AccomplishmentQueue.h"
 #include "game/data/Achievements.h"
+#include "game/data/StoneType.h"
 #include "game/data/Universe.h"
-#include "game/flow/AccomplishmentQueue.h"
-#include "game/world/StoneType.h"
 #include "platform/SettingsStore.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDataDir.h"

@@ -1,10 +1,10 @@
 #pragma once
 // A fresh registry, settings folder, achievements and accomplishment queue per test, with a
 // campaign read from text and the player progress over it.
+#include "game/data/AccomplishmentQueue.h"
 #include "game/data/Achievements.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/Universe.h"
-#include "game/flow/AccomplishmentQueue.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDataDir.h"
 

@@ -3,12 +3,12 @@
 
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/Property.h"
+#include "game/data/AccomplishmentAreaCrushed.h"
+#include "game/data/AccomplishmentContinentCrushed.h"
+#include "game/data/AccomplishmentQueue.h"
 #include "game/data/Achievements.h"
+#include "game/data/StoneType.h"
 #include "game/data/Universe.h"
-#include "game/flow/AccomplishmentAreaCrushed.h"
-#include "game/flow/AccomplishmentContinentCrushed.h"
-#include "game/flow/AccomplishmentQueue.h"
-#include "game/world/StoneType.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDataDir.h"
 

@@ -1,7 +1,7 @@
 #include "game/data/Universe.h"
 
 #include "engine/core/ObjectRegistry.h"
-#include "game/world/StoneType.h"
+#include "game/data/StoneType.h"
 #include "support/RegistryFixture.h"
 #include "support/TempDataDir.h"
 

@@ -311,7 +311,7 @@ TEST_F(InteractionModeEditTest, TouchWithIdZeroIsNobodysFinger)
     tapAt(0, s_emptyGround);
     stroke(0, s_wallA, {s_wallA + Vector2f(50.0f, 0.0f)});
     EXPECT_EQ(castle(), before);
-    EXPECT_TRUE(edit().m_touches.empty());
+    EXPECT_TRUE(edit().getTouches().empty());
 }
 
 // A popup up ------------------------------------------------------------------------------------

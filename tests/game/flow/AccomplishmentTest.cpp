@@ -1,6 +1,6 @@
-#include "game/flow/AccomplishmentAreaCrushed.h"
-#include "game/flow/AccomplishmentContinentCrushed.h"
-#include "game/flow/AccomplishmentRankUnlocked.h"
+#include "game/data/AccomplishmentAreaCrushed.h"
+#include "game/data/AccomplishmentContinentCrushed.h"
+#include "game/data/AccomplishmentRankUnlocked.h"
 
 #include "engine/core/Property.h"
 #include "engine/display/TextField.h"

@@ -48,8 +48,8 @@ protected:
         GameStageTest::TearDown();
     }
 
-    Trebuchet& trebuchet() { return *World::getInstance()->m_pTrebuchet; }
-    PieceSet& pieces() { return *World::getInstance()->m_pPieceSet; }
+    Trebuchet& trebuchet() { return *World::getInstance()->getTrebuchet(); }
+    PieceSet& pieces() { return *World::getInstance()->getPieceSet(); }
     // Over the world, away from the HUD's panels.
     void tapWorld() { touches().tap(Vector2f(0, -150)); }
     void killAll()
@@ -87,7 +87,7 @@ TEST_F(InteractionModePlayTest, EnteringSetsTheCounterTheCameraAndTheTutorialsUp
 {
     EXPECT_TRUE(play->isIntroView());
     EXPECT_EQ(play->getShots(), 0);
-    EXPECT_FALSE(World::getInstance()->m_isPaused);
+    EXPECT_FALSE(World::getInstance()->isPaused());
     Game* game = Game::getInstance();
     for (int i = 0; i < 3; ++i)
     {
@@ -158,12 +158,12 @@ TEST_F(InteractionModePlayTest, AWorldTapWithThePaletteOpenOnlyClosesIt)
 TEST_F(InteractionModePlayTest, WhileABlackHoleRagesAFiredTrebuchetIsNotReloaded)
 {
     fireOnce();
-    World::getInstance()->m_nActiveBlackHoles = 1;
+    World::getInstance()->addActiveBlackHole();
     step();
     EXPECT_TRUE(hud->getPanelGameHost()->isMinimizing());
     tapWorld();
     EXPECT_EQ(trebuchet().m_state, Trebuchet::TREBUCHET_RELEASED);
-    World::getInstance()->m_nActiveBlackHoles = 0;
+    World::getInstance()->removeActiveBlackHole();
     step();
     EXPECT_TRUE(hud->getPanelGameHost()->isRestoring());
 }

@@ -62,7 +62,7 @@ TEST_F(PlayToVictoryTest, ACastleIsCrushedWithOneShotAndTheGoldMedalIsKept)
     InteractionModePlay* play = stage().getInteractionModePlay();
     HUDGame* hud = play->getHUD();
     step(8); // the HUD has slid in
-    ASSERT_EQ(World::getInstance()->m_pPieceSet->m_nInitialCharacters, 1);
+    ASSERT_EQ(World::getInstance()->getPieceSet()->m_nInitialCharacters, 1);
 
     tapWorld(); // leaves the view of the castle for the trebuchet
     tapWorld(); // arms
@@ -78,7 +78,7 @@ TEST_F(PlayToVictoryTest, ACastleIsCrushedWithOneShotAndTheGoldMedalIsKept)
     }
     ASSERT_TRUE(hud->getVictoryScreenHost()->isRestored()) << "no victory within 20 s";
     EXPECT_TRUE(play->hasWon());
-    EXPECT_EQ(World::getInstance()->m_pPieceSet->getKilledCharacterCount(), 1);
+    EXPECT_EQ(World::getInstance()->getPieceSet()->getKilledCharacterCount(), 1);
     EXPECT_NE(audio().findBuffer("WinHorn"), nullptr);
     DisplayObject* medal = find(hud, "victoryScreenHost/victoryScreen/medal");
     ASSERT_NE(medal, nullptr);

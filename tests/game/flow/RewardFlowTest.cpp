@@ -1,15 +1,15 @@
 // Rewards as the player meets them: a castle crushed in play, the return to the menus, the letter
 // that comes up and where its continue button leads.
 #include "engine/display/TextField.h"
+#include "game/data/AccomplishmentContinentCrushed.h"
+#include "game/data/AccomplishmentRankUnlocked.h"
 #include "game/data/Achievements.h"
+#include "game/data/StoneType.h"
 #include "game/editor/InteractionModeEdit.h"
-#include "game/flow/AccomplishmentContinentCrushed.h"
-#include "game/flow/AccomplishmentRankUnlocked.h"
 #include "game/flow/InteractionModeFrontEnd.h"
 #include "game/flow/InteractionModePlay.h"
 #include "game/flow/StageGVK.h"
 #include "game/ui/HUDGame.h"
-#include "game/world/StoneType.h"
 #include "game/world/Game.h"
 #include "game/world/Trebuchet.h"
 #include "game/world/World.h"

@@ -109,18 +109,18 @@ TEST_F(AmmoSelectorTest, TappingATypeHandsItToTheTrebuchetShowsItAndCloses)
     touches().tap(*palette->getButton(1));
     EXPECT_FALSE(selector->isPaletteOpen());
     EXPECT_EQ(selector->getSelectedType(), STONE_BOMB);
-    EXPECT_EQ(World::getInstance()->m_pTrebuchet->getSelectedStoneType(), STONE_BOMB);
+    EXPECT_EQ(World::getInstance()->getTrebuchet()->getSelectedStoneType(), STONE_BOMB);
     EXPECT_EQ(iconOf(*selector, "selectedAmmo"), Trebuchet::getStoneInfo(STONE_BOMB).m_iconTexture);
 }
 
 TEST_F(AmmoSelectorTest, TheDismissEntryClosesAndKeepsTheSelection)
 {
-    World::getInstance()->m_pTrebuchet->selectStoneType(STONE_MEDIUM);
+    World::getInstance()->getTrebuchet()->selectStoneType(STONE_MEDIUM);
     openWith({0, 6, 9}, STONE_MEDIUM);
     touches().tap(*palette->getButton(8));
     EXPECT_FALSE(selector->isPaletteOpen());
     EXPECT_EQ(selector->getSelectedType(), STONE_MEDIUM);
-    EXPECT_EQ(World::getInstance()->m_pTrebuchet->getSelectedStoneType(), STONE_MEDIUM);
+    EXPECT_EQ(World::getInstance()->getTrebuchet()->getSelectedStoneType(), STONE_MEDIUM);
 }
 
 TEST_F(AmmoSelectorTest, TappingTheSelectorOpensThePaletteAndAgainNeitherRefillsNorCloses)

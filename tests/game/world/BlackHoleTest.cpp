@@ -61,7 +61,7 @@ TEST_F(BlackHoleTest, APotionOpensOneHoleOnTheCastleAndFizzlesOtherwise)
     EXPECT_LE(first->m_fuse, 164u);
     first->onCollision(first->getBody(), wall->getBody(), {});
     EXPECT_EQ(1, holes());
-    EXPECT_EQ(1u, world().m_nActiveBlackHoles);
+    EXPECT_EQ(1u, world().getActiveBlackHoleCount());
     EXPECT_TRUE(first->isMarkedForDeletion());
     EXPECT_EQ(std::vector<std::string>{"potion_shatter"}, audio().playedNames());
 
@@ -131,22 +131,22 @@ TEST_F(BlackHoleTest, ThePhasesFollowTheHolesAgeAndTheCountDropsWhenItGoes)
     stepFrames(3); // shrinking to nothing by 19 s
     EXPECT_LT(h->m_scale.x, 0.1f * grown);
     EXPECT_FLOAT_EQ(0.8f * h->m_scale.x, h->m_pFrontSwirl->m_scale.x);
-    EXPECT_EQ(1u, world().m_nActiveBlackHoles);
+    EXPECT_EQ(1u, world().getActiveBlackHoleCount());
     EXPECT_FALSE(h->isMarkedForDeletion());
     stepFrames(1); // update 570: 19 s
     EXPECT_TRUE(h->isMarkedForDeletion());
     EXPECT_EQ(nullptr, h->m_pSpark.get());
     EXPECT_EQ(0, holes());
-    EXPECT_EQ(1u, world().m_nActiveBlackHoles); // still held here
+    EXPECT_EQ(1u, world().getActiveBlackHoleCount()); // still held here
 }
 
 TEST_F(BlackHoleTest, TheCountFollowsTheHolesLife)
 {
     {
         const BlackHole::Ptr h(new BlackHole(""));
-        EXPECT_EQ(1u, world().m_nActiveBlackHoles);
+        EXPECT_EQ(1u, world().getActiveBlackHoleCount());
     }
-    EXPECT_EQ(0u, world().m_nActiveBlackHoles);
+    EXPECT_EQ(0u, world().getActiveBlackHoleCount());
 }
 
 TEST_F(BlackHoleTest, AHoleOutlivingItsWorldTouchesNoOtherWorld)
@@ -154,9 +154,9 @@ TEST_F(BlackHoleTest, AHoleOutlivingItsWorldTouchesNoOtherWorld)
     const BlackHole::Ptr h(new BlackHole(""));
     dropGame();
     Game::Ptr next(new Game("next"));
-    EXPECT_EQ(0u, World::getInstance()->m_nActiveBlackHoles);
+    EXPECT_EQ(0u, World::getInstance()->getActiveBlackHoleCount());
     const_cast<BlackHole::Ptr&>(h) = nullptr;
-    EXPECT_EQ(0u, World::getInstance()->m_nActiveBlackHoles);
+    EXPECT_EQ(0u, World::getInstance()->getActiveBlackHoleCount());
 }
 
 TEST_F(BlackHoleTest, TheSwirlPullsTowardsTheHoleTurnedTenDegrees)

@@ -163,6 +163,61 @@ TEST(LevelText, SavedTextReadsBackToTheSameText)
     EXPECT_EQ(writeLevelText(background, records, {-kLevelTextOriginX, 0}), text);
 }
 
+// A castle's own text reads its background leniently, a pasted one strictly; both add the origin.
+TEST(LevelText, WholeTextReadsByEitherBackgroundRule)
+{
+    const BackgroundRule lenient = BackgroundRule::Lenient;
+    const BackgroundRule strict = BackgroundRule::Strict;
+    const struct
+    {
+        const char* text;
+        BackgroundRule rule;
+        LevelTextRead read;
+        bool hasBackground;
+        int background;
+        std::vector<Rec> records;
+    } cases[] = {
+        {"3~w_w:-50,364@0|", lenient, LevelTextRead::Ok, true, 3, {{"w_w", 1300, 364, 0}}},
+        {"w_w:0,364", lenient, LevelTextRead::Ok, false, 0, {{"w_w", 1350, 364, 0}}},
+        {"5~", lenient, LevelTextRead::Ok, true, 5, {}}, // an empty castle
+        {"~", lenient, LevelTextRead::Ok, true, 0, {}},
+        {"", lenient, LevelTextRead::BadRecords, false, 0, {}},
+        {"x~w_w:0,1|", lenient, LevelTextRead::Ok, true, 0, {{"w_w", 1350, 1, 0}}},
+        {"300~w_w:0,1|", lenient, LevelTextRead::Ok, true, 44, {{"w_w", 1350, 1, 0}}},
+        {"1~w_w:0,1||c_k:5,2", lenient, LevelTextRead::BadRecords, true, 1, {{"w_w", 1350, 1, 0}}},
+        {"1~w_w:0,1|x~c_k:5,2|", lenient, LevelTextRead::Ok, true, 1, // only the first "~" counts
+         {{"w_w", 1350, 1, 0}, {"x~c_k", 1355, 2, 0}}},
+        {"~w_w:0,1|", strict, LevelTextRead::Ok, false, 0, {{"w_w", 1350, 1, 0}}},
+        {" +19~w_w:0,1|", strict, LevelTextRead::Ok, true, 19, {{"w_w", 1350, 1, 0}}},
+        {"-0~w_w:0,1|", strict, LevelTextRead::Ok, true, 0, {{"w_w", 1350, 1, 0}}},
+        {"3~", strict, LevelTextRead::Ok, true, 3, {}},
+        {"20~w_w:0,1|", strict, LevelTextRead::BadBackground, false, 0, {}},
+        {"-1~w_w:0,1|", strict, LevelTextRead::BadBackground, false, 0, {}},
+        {"3x~w_w:0,1|", strict, LevelTextRead::BadBackground, false, 0, {}},
+        {" ~w_w:0,1|", strict, LevelTextRead::BadBackground, false, 0, {}},
+        {"00000000000000000003~w_w:0,1|", strict, LevelTextRead::Ok, true, 3, {{"w_w", 1350, 1, 0}}},
+        {"3~w_w:0,1@|", strict, LevelTextRead::BadRecords, true, 3, {}},
+    };
+    for (const auto& c : cases)
+    {
+        LevelTextContent content;
+        content.m_records.push_back({"stale", 1, 2, 3});
+        EXPECT_EQ(c.read, readLevelText(c.text, c.rule, content)) << "'" << c.text << "'";
+        EXPECT_EQ(c.hasBackground, content.m_hasBackground) << "'" << c.text << "'";
+        EXPECT_EQ(c.background, content.m_background) << "'" << c.text << "'";
+        expectRecords(content.m_records, c.records, c.text);
+    }
+}
+
+TEST(LevelText, WrittenWithTheOriginReadsBackToTheSameText)
+{
+    const std::string text = "3~w_w:-50,364@0|fl_w:-4.5,324@90|c_k:-20,392@-720|";
+    LevelTextContent content;
+    ASSERT_EQ(LevelTextRead::Ok, readLevelText(text, BackgroundRule::Lenient, content));
+    EXPECT_EQ(writeLevelText(content.m_background, content.m_records), text);
+    EXPECT_EQ(writeLevelText(1, {}), "1~");
+}
+
 TEST(LevelText, BackgroundFieldReadsLikeAtoiNarrowedToAByte)
 {
     const struct

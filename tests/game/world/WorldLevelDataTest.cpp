@@ -49,7 +49,7 @@ TEST_F(WorldLevelDataTest, ABackgroundShowsItsPictureAndLoopsItsAmbience)
         EXPECT_EQ(c.sound, loop.m_name);
         EXPECT_TRUE(loop.m_isLooping);
         EXPECT_FLOAT_EQ(1.0f, loop.m_volume);
-        EXPECT_EQ(&loop, world().m_pAmbientSound);
+        EXPECT_EQ(&loop, world().getAmbientSound());
     }
 }
 
@@ -63,7 +63,7 @@ TEST_F(WorldLevelDataTest, ANewAmbientLoopStopsThePreviousOne)
     EXPECT_TRUE(second->m_isPlaying);
     world().stopAmbientSound();
     EXPECT_TRUE(second->m_wasStopped);
-    EXPECT_EQ(nullptr, world().m_pAmbientSound);
+    EXPECT_EQ(nullptr, world().getAmbientSound());
 }
 
 TEST_F(WorldLevelDataTest, TheWorldStopsItsAmbienceWhenItGoes)
@@ -107,7 +107,7 @@ TEST_F(WorldLevelDataTest, ABackgroundFieldIsReadOnlyBeforeTheFirstTilde)
         else
         {
             EXPECT_TRUE(audio().played().empty()) << c.text;
-            EXPECT_EQ(nullptr, world().m_pAmbientSound);
+            EXPECT_EQ(nullptr, world().getAmbientSound());
         }
         stage().removeChild(view.get());
     }
@@ -227,7 +227,7 @@ TEST_F(WorldLevelDataTest, RecordsLoadAtTheirPlacesInOrder)
     EXPECT_EQ(Weft::Vector2f(1350.0f, 364.0f), set.getPiece(0, nullptr)->m_position);
     EXPECT_FLOAT_EQ(0.0f, set.getPiece(0, nullptr)->m_rotationDegrees);
     EXPECT_EQ("bgTile.jpg", game().getBackgroundTileName());
-    EXPECT_EQ(nullptr, world().m_pAmbientSound);
+    EXPECT_EQ(nullptr, world().getAmbientSound());
     EXPECT_EQ(0, set.m_nInitialCharacters);
 
     // Loading again adds after the pieces already there; the characters are counted anew.

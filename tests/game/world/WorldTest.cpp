@@ -93,8 +93,8 @@ TEST_F(WorldTest, BuildsTheSpaceAndTheGroundWithTheirConstants)
     EXPECT_EQ(2, world().getSubstepCount());
     EXPECT_FLOAT_EQ(1500.0f, world().getBuildSiteX());
     EXPECT_FLOAT_EQ(425.0f, world().getGroundY());
-    EXPECT_FALSE(world().m_isPaused);
-    EXPECT_TRUE(world().m_areContactsEnabled);
+    EXPECT_FALSE(world().isPaused());
+    EXPECT_TRUE(world().areContactsEnabled());
     EXPECT_EQ(world().getGroundRect().minY, world().getGroundY());
 }
 
@@ -136,12 +136,12 @@ TEST_F(WorldTest, PausedWorldDoesNotMoveOrSoundWhateverTheEditMode)
                                       Gravelkeep::MATERIAL_WOOD, Gravelkeep::BODY_PIECE);
         Physics::setVelocity(box->getBody(), Weft::Vector2f(30.0f, 0.0f));
         world().setEditMode(editing);
-        world().m_isPaused = true;
+        world().setPaused(true);
         world().m_impactVolumes[Gravelkeep::MATERIAL_WOOD] = 1.0f;
         stepFrames(5);
         EXPECT_EQ(Weft::Vector2f(1000.0f, 0.0f), Physics::getPosition(box->getBody())) << editing;
         EXPECT_TRUE(audio().played().empty()) << editing;
-        world().m_isPaused = false;
+        world().setPaused(false);
         world().m_impactVolumes.clear();
         box->markForDeletion();
     }
@@ -156,8 +156,8 @@ TEST_F(WorldTest, EditModeKeepsVelocitiesWithoutGravityAndDeliversNoContacts)
 
     world().setEditMode(true);
     EXPECT_EQ(Weft::Vector2f(0.0f, 0.0f), Physics::getGravity(world().getSpace()));
-    EXPECT_FALSE(world().m_areContactsEnabled);
-    EXPECT_FALSE(world().m_isPaused);
+    EXPECT_FALSE(world().areContactsEnabled());
+    EXPECT_FALSE(world().isPaused());
     SpriteRigidBody* flying = addBox(Weft::Vector2f(2000.0f, 100.0f), Weft::Vector2f(20.0f, 20.0f), 10.0f,
                                      Gravelkeep::MATERIAL_WOOD, Gravelkeep::BODY_PIECE);
     Physics::setVelocity(flying->getBody(), Weft::Vector2f(60.0f, 0.0f));

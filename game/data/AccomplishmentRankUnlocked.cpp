@@ -1,11 +1,8 @@
-#include "game/flow/AccomplishmentRankUnlocked.h"
+#include "game/data/AccomplishmentRankUnlocked.h"
 
 #include "engine/core/Property.h"
-#include "engine/display/Sprite.h"
 #include "game/data/Achievements.h"
-#include "game/flow/FrontEnd.h"
-#include "game/flow/RewardLetter.h"
-#include "game/world/StoneType.h"
+#include "game/data/StoneType.h"
 
 #include <cstdio>
 #include <vector>
@@ -56,9 +53,6 @@ const char* const s_rankNames[AccomplishmentRankUnlocked::kRankCount] = {"Peasan
 const char* const s_decorationTextures[AccomplishmentRankUnlocked::kRankCount] = {
     "rankimage0.png", "rankimage1.png", "rankimage2.png",
     "rankimage3.png", "rankimage4.png", "rankimage5.png"};
-
-const Weft::Vector2f kLetterTextPosition(-414.0f, -223.0f);
-const Weft::Vector2f kDecorationPosition(224.0f, 25.0f);
 } // namespace
 
 WEFT_CLASS(AccomplishmentRankUnlocked, Accomplishment)
@@ -97,36 +91,6 @@ std::string AccomplishmentRankUnlocked::composeLetter(uint32_t rank)
     std::vector<char> buffer(static_cast<size_t>(length) + 1);
     std::snprintf(buffer.data(), buffer.size(), format, s_rankNames[rank], skinName);
     return std::string(buffer.data(), static_cast<size_t>(length));
-}
-
-bool AccomplishmentRankUnlocked::present(FrontEnd* frontEnd)
-{
-    if (!frontEnd || m_iRank >= kRankCount)
-        return false;
-    Weft::Sprite* container = frontEnd->getRewardContainer(true);
-    container->setTextureByName("endScreenBackground.jpg", false);
-    RewardLetter::addText(container, composeLetter(m_iRank), kLetterTextPosition);
-
-    Weft::Sprite* decoration = new Weft::Sprite("decoration");
-    decoration->setTextureByName(s_decorationTextures[m_iRank], false);
-    decoration->m_position = kDecorationPosition;
-    container->addChild(decoration);
-
-    RewardLetter::addContinueButton(container, this, m_pCallbackContinentRewardScreenDismissed,
-                                    m_pAttachedCallback);
-
-    frontEnd->gotoState(FrontEnd::FS_ContinentRewardScreen);
-    return true;
-}
-
-void AccomplishmentRankUnlocked::onContinentRewardScreenDismissed(Weft::SimpleButton::EventTapped&)
-{
-    FrontEnd* frontEnd = RewardLetter::stageFrontEnd();
-    if (!frontEnd)
-        return;
-    frontEnd->showRankScreen();
-    frontEnd->setPreviousState(FrontEnd::FS_AreaScreen);
-    RewardLetter::removeContinueListener(frontEnd, m_pAttachedCallback.get());
 }
 
 } // namespace Gravelkeep

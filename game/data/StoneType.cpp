@@ -1,4 +1,4 @@
-#include "game/world/StoneType.h"
+#include "game/data/StoneType.h"
 
 #include <strings.h>
 

@@ -1,4 +1,4 @@
-#include "AppTestSupport.h"
+#include "engine/app/AppTestSupport.h"
 
 #include "platform/GameWindow.h"
 #include "platform/OpenGLES1ContextHandler.h"

@@ -1,4 +1,4 @@
-#include "game/flow/Accomplishment.h"
+#include "game/data/Accomplishment.h"
 
 #include "engine/core/Property.h"
 

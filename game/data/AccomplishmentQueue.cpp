@@ -1,7 +1,6 @@
-#include "game/flow/AccomplishmentQueue.h"
+#include "game/data/AccomplishmentQueue.h"
 
 #include "engine/core/Property.h"
-#include "game/flow/StageGVK.h"
 
 #include <algorithm>
 
@@ -33,14 +32,6 @@ std::vector<Accomplishment::Ptr> AccomplishmentQueue::takeInPriorityOrder()
                      [](const Accomplishment::Ptr& a, const Accomplishment::Ptr& b)
                      { return a->getPriority() < b->getPriority(); });
     return taken;
-}
-
-void queueAccomplishment(const Accomplishment::Ptr& accomplishment)
-{
-    if (StageGVK* stage = StageGVK::getInstance())
-        stage->queueAccomplishment(accomplishment);
-    else if (AccomplishmentQueue* queue = AccomplishmentQueue::getInstance())
-        queue->queue(accomplishment);
 }
 
 } // namespace Gravelkeep

@@ -1,7 +1,6 @@
-#include "game/flow/AccomplishmentAreaCrushed.h"
+#include "game/data/AccomplishmentAreaCrushed.h"
 
 #include "engine/core/Property.h"
-#include "game/flow/FrontEnd.h"
 
 namespace Gravelkeep
 {
@@ -16,13 +15,5 @@ void AccomplishmentAreaCrushed::bindClass(Weft::ClassInfo& info)
 AccomplishmentAreaCrushed::AccomplishmentAreaCrushed(const std::string& name) : Accomplishment(name) {}
 
 AccomplishmentAreaCrushed::~AccomplishmentAreaCrushed() = default;
-
-bool AccomplishmentAreaCrushed::present(FrontEnd* frontEnd)
-{
-    if (!frontEnd)
-        return false;
-    frontEnd->gotoState(FrontEnd::FS_RegionScreen);
-    return true;
-}
 
 } // namespace Gravelkeep

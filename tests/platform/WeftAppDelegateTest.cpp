@@ -1,4 +1,4 @@
-#include "AppTestSupport.h"
+#include "engine/app/AppTestSupport.h"
 
 #include "engine/app/Application.h"
 #include "engine/app/ApplicationRunner.h"

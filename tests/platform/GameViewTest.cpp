@@ -1,4 +1,4 @@
-#include "AppTestSupport.h"
+#include "engine/app/AppTestSupport.h"
 
 #include "engine/app/Application.h"
 #include "engine/core/AssetLoader.h"

@@ -1,7 +1,11 @@
-#include "game/flow/AccomplishmentContinentCrushed.h"
-
-#include "engine/core/Property.h"
+// How each accomplishment of the progress rules is presented on the front end, and where a new
+// one is queued: the accomplishments are records of the data layer, their presentation belongs to
+// the screens.
 #include "engine/display/Sprite.h"
+#include "game/data/AccomplishmentAreaCrushed.h"
+#include "game/data/AccomplishmentContinentCrushed.h"
+#include "game/data/AccomplishmentQueue.h"
+#include "game/data/AccomplishmentRankUnlocked.h"
 #include "game/data/Universe.h"
 #include "game/flow/FrontEnd.h"
 #include "game/flow/RewardLetter.h"
@@ -10,22 +14,28 @@
 namespace Gravelkeep
 {
 
-WEFT_CLASS(AccomplishmentContinentCrushed, Accomplishment)
-void AccomplishmentContinentCrushed::bindClass(Weft::ClassInfo& info)
+namespace
 {
-    WEFT_MEMBER_DEFAULT("size_t", m_iContinent, size_t(0));
-    WEFT_MEMBER_DEFAULT("Medal", m_minMedal, None);
-    WEFT_MEMBER_DEFAULT("bool", m_wasFirstCrush, false);
-    WEFT_MEMBER_DEFAULT("bool", m_wasFirstNextContinentUnlock, false);
+// The rank letter's layout.
+const Weft::Vector2f kLetterTextPosition(-414.0f, -223.0f);
+const Weft::Vector2f kDecorationPosition(224.0f, 25.0f);
+} // namespace
+
+void queueAccomplishment(const Accomplishment::Ptr& accomplishment)
+{
+    if (StageGVK* stage = StageGVK::getInstance())
+        stage->queueAccomplishment(accomplishment);
+    else if (AccomplishmentQueue* queue = AccomplishmentQueue::getInstance())
+        queue->queue(accomplishment);
 }
 
-AccomplishmentContinentCrushed::AccomplishmentContinentCrushed(const std::string& name)
-    : Accomplishment(name), m_pCallbackContinentRewardScreenDismissed(new TappedCallback(
-                                "onContinentRewardScreenDismissed", this,
-                                &AccomplishmentContinentCrushed::onContinentRewardScreenDismissed))
-{}
-
-AccomplishmentContinentCrushed::~AccomplishmentContinentCrushed() = default;
+bool AccomplishmentAreaCrushed::present(FrontEnd* frontEnd)
+{
+    if (!frontEnd)
+        return false;
+    frontEnd->gotoState(FrontEnd::FS_RegionScreen);
+    return true;
+}
 
 bool AccomplishmentContinentCrushed::present(FrontEnd* frontEnd)
 {
@@ -80,6 +90,36 @@ void AccomplishmentContinentCrushed::onContinentRewardScreenDismissed(Weft::Simp
     {
         frontEnd->gotoState(m_minMedal == Gold ? FrontEnd::FS_ContinentScreen : FrontEnd::FS_RegionScreen);
     }
+    RewardLetter::removeContinueListener(frontEnd, m_pAttachedCallback.get());
+}
+
+bool AccomplishmentRankUnlocked::present(FrontEnd* frontEnd)
+{
+    if (!frontEnd || m_iRank >= kRankCount)
+        return false;
+    Weft::Sprite* container = frontEnd->getRewardContainer(true);
+    container->setTextureByName("endScreenBackground.jpg", false);
+    RewardLetter::addText(container, composeLetter(m_iRank), kLetterTextPosition);
+
+    Weft::Sprite* decoration = new Weft::Sprite("decoration");
+    decoration->setTextureByName(getDecorationTexture(m_iRank), false);
+    decoration->m_position = kDecorationPosition;
+    container->addChild(decoration);
+
+    RewardLetter::addContinueButton(container, this, m_pCallbackContinentRewardScreenDismissed,
+                                    m_pAttachedCallback);
+
+    frontEnd->gotoState(FrontEnd::FS_ContinentRewardScreen);
+    return true;
+}
+
+void AccomplishmentRankUnlocked::onContinentRewardScreenDismissed(Weft::SimpleButton::EventTapped&)
+{
+    FrontEnd* frontEnd = RewardLetter::stageFrontEnd();
+    if (!frontEnd)
+        return;
+    frontEnd->showRankScreen();
+    frontEnd->setPreviousState(FrontEnd::FS_AreaScreen);
     RewardLetter::removeContinueListener(frontEnd, m_pAttachedCallback.get());
 }
 

@@ -3,7 +3,7 @@
 // alone, in tests); the progress rules reach whichever holds them through queueAccomplishment.
 #include "engine/core/Object.h"
 #include "engine/core/Singleton.h"
-#include "game/flow/Accomplishment.h"
+#include "game/data/Accomplishment.h"
 
 #include <vector>
 
@@ -31,7 +31,7 @@ private:
 };
 
 // Appends to the game stage's queue; without a game stage to the current queue; dropped when
-// there is neither.
+// there is neither. Defined beside the presentations, in game/flow/AccomplishmentPresentation.cpp.
 void queueAccomplishment(const Accomplishment::Ptr& accomplishment);
 
 } // namespace Gravelkeep

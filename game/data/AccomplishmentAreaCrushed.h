@@ -1,5 +1,5 @@
 #pragma once
-#include "game/flow/Accomplishment.h"
+#include "game/data/Accomplishment.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/display/SimpleButton.h"
-#include "game/flow/Accomplishment.h"
+#include "game/data/Accomplishment.h"
 
 #include <cstdint>
 #include <string>

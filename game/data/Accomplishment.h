@@ -28,7 +28,8 @@ public:
 
     // Whether it may be dropped unseen once another one has been presented in the same pass.
     virtual bool isDiscardable() const = 0;
-    // Shows the reward on the front end; false when nothing was shown (it stays pending).
+    // Shows the reward on the front end; false when nothing was shown (it stays pending). Each
+    // kind's presentation is defined with the screens, in game/flow/AccomplishmentPresentation.cpp.
     virtual bool present(FrontEnd* frontEnd) = 0;
     // The highest is presented first.
     virtual int getPriority() const = 0;
