@@ -164,6 +164,10 @@ std::ostream& operator<<(std::ostream& out, const VecVector2Keyframes& list)
 
 uint32_t ParticleEmitter::s_quadVertexBuffer = 0;
 uint32_t ParticleEmitter::s_sparkVertexBuffer = 0;
+namespace
+{
+uint64_t s_quadBuffersRenderer = 0; // the serial of the renderer that made both
+} // namespace
 
 WEFT_CLASS(ParticleEmitter, DisplayObject)
 void ParticleEmitter::bindClass(ClassInfo& info)
@@ -213,6 +217,13 @@ void ParticleEmitter::createSharedBuffers()
     Renderer* renderer = Renderer::getInstance();
     if (!renderer)
         return;
+    // A renderer made later (a new context) gets buffers of its own.
+    if (s_quadBuffersRenderer != renderer->getSerial())
+    {
+        s_quadBuffersRenderer = renderer->getSerial();
+        s_quadVertexBuffer = 0;
+        s_sparkVertexBuffer = 0;
+    }
     // Four vertices of (position, texture coordinate), drawn as one triangle strip.
     if (s_quadVertexBuffer == 0)
     {

@@ -17,6 +17,10 @@ const uint32_t kTriangleStrip = 5; // GL_TRIANGLE_STRIP
 } // namespace
 
 uint32_t Sprite::s_vertexBuffer = 0;
+namespace
+{
+uint64_t s_vertexBufferRenderer = 0; // the serial of the renderer that made s_vertexBuffer
+} // namespace
 
 WEFT_CLASS(Sprite, DisplayObjectContainer)
 void Sprite::bindClass(ClassInfo& info)
@@ -41,12 +45,12 @@ Sprite::~Sprite()
 
 void Sprite::createSharedQuad()
 {
-    if (s_vertexBuffer != 0)
-        return;
-    // A sprite made before the renderer gets its quad at its first draw instead.
+    // A sprite made before the renderer gets its quad at its first draw instead; a renderer
+    // made later (a new context) gets its own.
     Renderer* renderer = Renderer::getInstance();
-    if (!renderer)
+    if (!renderer || (s_vertexBuffer != 0 && s_vertexBufferRenderer == renderer->getSerial()))
         return;
+    s_vertexBufferRenderer = renderer->getSerial();
     const Vector2f quad[8] = {
         Vector2f(-0.5f, 0.5f),  Vector2f(0.0f, 1.0f), Vector2f(0.5f, 0.5f),  Vector2f(1.0f, 1.0f),
         Vector2f(-0.5f, -0.5f), Vector2f(0.0f, 0.0f), Vector2f(0.5f, -0.5f), Vector2f(1.0f, 0.0f),

@@ -14,6 +14,10 @@ const uint32_t kTriangleStrip = 5; // GL_TRIANGLE_STRIP
 } // namespace
 
 uint32_t SpriteBackground::s_vertexBuffer = 0;
+namespace
+{
+uint64_t s_vertexBufferRenderer = 0; // the serial of the renderer that made s_vertexBuffer
+} // namespace
 const float SpriteBackground::s_widthFactor = 1.3333333f;
 
 WEFT_CLASS(SpriteBackground, Sprite)
@@ -55,8 +59,9 @@ void SpriteBackground::draw()
     Renderer* renderer = Renderer::getInstance();
     if (!renderer)
         return;
-    if (s_vertexBuffer == 0)
+    if (s_vertexBuffer == 0 || s_vertexBufferRenderer != renderer->getSerial())
     {
+        s_vertexBufferRenderer = renderer->getSerial();
         const Vector2f quad[8] = {
             Vector2f(-1.0f, -1.0f), Vector2f(-1.0f, -1.0f), Vector2f(1.0f, -1.0f), Vector2f(1.0f, -1.0f),
             Vector2f(-1.0f, 1.0f),  Vector2f(-1.0f, 1.0f),  Vector2f(1.0f, 1.0f),  Vector2f(1.0f, 1.0f),

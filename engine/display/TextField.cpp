@@ -18,6 +18,10 @@ const uint32_t kTriangleStrip = 5; // GL_TRIANGLE_STRIP
 const char* const TextField::s_alignmentNames[3] = {"TA_Left", "TA_Centered", "TA_Right"};
 
 uint32_t TextField::s_glyphVertexBuffer = 0;
+namespace
+{
+uint64_t s_glyphVertexBufferRenderer = 0; // the serial of the renderer that made it
+} // namespace
 
 WEFT_CLASS(TextField, DisplayObject)
 void TextField::bindClass(ClassInfo& info)
@@ -124,8 +128,9 @@ void TextField::draw()
     // Nothing to draw from without a loaded sheet; a zero size would divide by zero below.
     if (!renderer || !m_pFont || !m_pFont->getTexture() || m_fontSize == 0.0f)
         return;
-    if (s_glyphVertexBuffer == 0)
+    if (s_glyphVertexBuffer == 0 || s_glyphVertexBufferRenderer != renderer->getSerial())
     {
+        s_glyphVertexBufferRenderer = renderer->getSerial();
         const Vector2f quad[8] = {
             Vector2f(0.0f, 0.0f), Vector2f(0.0f, 0.0f),
             Vector2f(1.0f, 0.0f), Vector2f(Font::s_cellUV, 0.0f),

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <atomic>
+
 #include "engine/core/Property.h"
 
 namespace Weft
@@ -53,6 +55,8 @@ int32_t Renderer::VertexStructure::getStride() const
 
 Renderer::Renderer(const std::string& name) : Object(name, true)
 {
+    static std::atomic<uint64_t> s_lastSerial{0};
+    m_serial = ++s_lastSerial;
     installSingleton();
 }
 

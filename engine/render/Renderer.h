@@ -172,6 +172,13 @@ public:
     // The stage point under a frame-buffer point (origin bottom left, pixels), with an identity
     // model-view and depth 0.
     virtual Vector2f unproject(const Vector2f& windowPoint) = 0;
+
+    // Distinct for every renderer made in the process: buffers kept across draws belong to the
+    // renderer (and context) of the serial they were made under.
+    uint64_t getSerial() const { return m_serial; }
+
+private:
+    uint64_t m_serial;
 };
 
 } // namespace Weft

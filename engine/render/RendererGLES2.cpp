@@ -200,7 +200,8 @@ void RendererGLES2::buildBatchProgram()
 
 bool RendererGLES2::isCollectingProgram() const
 {
-    return m_batchProgram != 0 && !m_builtInPrograms.empty() &&
+    // The program of collected runs only multiplies: quads with an added colour draw alone.
+    return m_batchProgram != 0 && !m_isAddColor && !m_builtInPrograms.empty() &&
            m_pCurrentProgram.get() == m_builtInPrograms[0].get();
 }
 

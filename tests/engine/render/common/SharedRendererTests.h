@@ -3,6 +3,7 @@
 // includes this file once and instantiates the suite for its API version.
 #include "engine/core/AssetManager.h"
 #include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureAtlas.h"
 #include "engine/render/TextureLoader.h"
@@ -501,6 +502,38 @@ TYPED_TEST_P(SharedRenderer, PackedImagesAreRegionsOfTheirSheetDrawnAsTheirOwnFi
     Weft::TextureAtlas::reset();
 }
 
+// The sprites' shared quad buffer is made per renderer: a renderer made after another (its
+// own copy of the buffers it made) still draws sprites of one texture in one run.
+TYPED_TEST_P(SharedRenderer, SpritesOfOneTextureDrawInOneRunUnderEveryRendererMadeInTurn)
+{
+    const Rgba colours[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    for (int made = 0; made < 2; ++made)
+    {
+        // Made while the bundle's shaders are the resource folder's.
+        if (made > 0)
+            this->makeRenderer();
+        WeftTest::TempResourceDir dir;
+        Weft::RendererGL& r = this->renderer();
+        const Weft::Texture::Ptr texture = this->loadQuadrants(dir, "s" + std::to_string(made) + ".png", colours);
+        const Weft::DisplayObjectContainer::Ptr root = new Weft::DisplayObjectContainer("root");
+        for (int i = 0; i < 3; ++i)
+        {
+            Weft::Sprite* sprite = new Weft::Sprite("sprite");
+            sprite->setTexture(texture.get());
+            sprite->m_position = Weft::Vector2f(-16.0f + 16.0f * float(i), 0.0f);
+            root->addChild(sprite);
+        }
+        this->setStageProjection();
+        r.clear(Weft::Color(0xFF000000u));
+        const uint64_t before = r.m_nDrawCalls;
+        r.renderDisplayList(root);
+        EXPECT_EQ(r.m_nDrawCalls - before, 1u) << "renderer " << made;
+        // The middle sprite's top-left quadrant is red.
+        EXPECT_TRUE(pixelNear(pixelX(-1.0f), pixelY(-1.0f), {255, 0, 0, 255}, 2)) << "renderer " << made;
+        r.bindTexture(nullptr, 0);
+    }
+}
+
 TYPED_TEST_P(SharedRenderer, QuadsJoinAnEarlierRunOfTheirTextureOnlyPastQuadsTheyDoNotOverlap)
 {
     WeftTest::TempResourceDir dir;
@@ -860,6 +893,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     TextureStorageIsTheImagesOwnSizeWhereTheContextTakesItElsePadded,
     RepeatingTexturesAreStretchedWhereTheirOwnSizeCannotRepeat, PaddedStorageDrawsTheImageAsItsOwnSizeDoes,
     QuadsSharingTextureAndStateDrawTogetherWithTheSamePixels,
+    SpritesOfOneTextureDrawInOneRunUnderEveryRendererMadeInTurn,
     QuadsJoinAnEarlierRunOfTheirTextureOnlyPastQuadsTheyDoNotOverlap,
     PackedImagesAreRegionsOfTheirSheetDrawnAsTheirOwnFilesAndInOneRun, AnUnreadableImageStillMakesAnEmptyLoadedTexture,
     LoadingAgainReplacesTheGLTexture, TexturesClampUnlessSwitchedToRepeat,
