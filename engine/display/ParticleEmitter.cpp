@@ -166,7 +166,8 @@ uint32_t ParticleEmitter::s_quadVertexBuffer = 0;
 uint32_t ParticleEmitter::s_sparkVertexBuffer = 0;
 namespace
 {
-uint64_t s_quadBuffersRenderer = 0; // the serial of the renderer that made both
+uint64_t s_quadVertexBufferRenderer = 0;  // the serials of the renderers that made them
+uint64_t s_sparkVertexBufferRenderer = 0;
 } // namespace
 
 WEFT_CLASS(ParticleEmitter, DisplayObject)
@@ -217,27 +218,14 @@ void ParticleEmitter::createSharedBuffers()
     Renderer* renderer = Renderer::getInstance();
     if (!renderer)
         return;
-    // A renderer made later (a new context) gets buffers of its own.
-    if (s_quadBuffersRenderer != renderer->getSerial())
-    {
-        s_quadBuffersRenderer = renderer->getSerial();
-        s_quadVertexBuffer = 0;
-        s_sparkVertexBuffer = 0;
-    }
     // Four vertices of (position, texture coordinate), drawn as one triangle strip.
-    if (s_quadVertexBuffer == 0)
-    {
-        const Vector2f quad[8] = {{-0.5f, 0.5f},  {0.0f, 1.0f}, {0.5f, 0.5f},  {1.0f, 1.0f},
-                                  {-0.5f, -0.5f}, {0.0f, 0.0f}, {0.5f, -0.5f}, {1.0f, 0.0f}};
-        s_quadVertexBuffer = renderer->createVertexBuffer(quad, 8);
-    }
+    const Vector2f quad[8] = {{-0.5f, 0.5f},  {0.0f, 1.0f}, {0.5f, 0.5f},  {1.0f, 1.0f},
+                              {-0.5f, -0.5f}, {0.0f, 0.0f}, {0.5f, -0.5f}, {1.0f, 0.0f}};
+    renderer->keepVertexBuffer(s_quadVertexBuffer, s_quadVertexBufferRenderer, quad, 8);
     // The spark's base lies at the particle, its tail one unit along +y.
-    if (s_sparkVertexBuffer == 0)
-    {
-        const Vector2f spark[8] = {{-0.5f, 1.0f}, {0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f},
-                                   {-0.5f, 0.0f}, {0.0f, 1.0f}, {0.5f, 0.0f}, {1.0f, 1.0f}};
-        s_sparkVertexBuffer = renderer->createVertexBuffer(spark, 8);
-    }
+    const Vector2f spark[8] = {{-0.5f, 1.0f}, {0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f},
+                               {-0.5f, 0.0f}, {0.0f, 1.0f}, {0.5f, 0.0f}, {1.0f, 1.0f}};
+    renderer->keepVertexBuffer(s_sparkVertexBuffer, s_sparkVertexBufferRenderer, spark, 8);
 }
 
 Rectangle<float> ParticleEmitter::getBounds()

@@ -45,17 +45,15 @@ Sprite::~Sprite()
 
 void Sprite::createSharedQuad()
 {
-    // A sprite made before the renderer gets its quad at its first draw instead; a renderer
-    // made later (a new context) gets its own.
+    // A sprite made before the renderer gets its quad at its first draw instead.
     Renderer* renderer = Renderer::getInstance();
-    if (!renderer || (s_vertexBuffer != 0 && s_vertexBufferRenderer == renderer->getSerial()))
+    if (!renderer)
         return;
-    s_vertexBufferRenderer = renderer->getSerial();
     const Vector2f quad[8] = {
         Vector2f(-0.5f, 0.5f),  Vector2f(0.0f, 1.0f), Vector2f(0.5f, 0.5f),  Vector2f(1.0f, 1.0f),
         Vector2f(-0.5f, -0.5f), Vector2f(0.0f, 0.0f), Vector2f(0.5f, -0.5f), Vector2f(1.0f, 0.0f),
     };
-    s_vertexBuffer = renderer->createVertexBuffer(quad, 8);
+    renderer->keepVertexBuffer(s_vertexBuffer, s_vertexBufferRenderer, quad, 8);
 }
 
 void Sprite::setTexture(Texture* texture)

@@ -59,14 +59,12 @@ void SpriteBackground::draw()
     Renderer* renderer = Renderer::getInstance();
     if (!renderer)
         return;
-    if (s_vertexBuffer == 0 || s_vertexBufferRenderer != renderer->getSerial())
     {
-        s_vertexBufferRenderer = renderer->getSerial();
         const Vector2f quad[8] = {
             Vector2f(-1.0f, -1.0f), Vector2f(-1.0f, -1.0f), Vector2f(1.0f, -1.0f), Vector2f(1.0f, -1.0f),
             Vector2f(-1.0f, 1.0f),  Vector2f(-1.0f, 1.0f),  Vector2f(1.0f, 1.0f),  Vector2f(1.0f, 1.0f),
         };
-        s_vertexBuffer = renderer->createVertexBuffer(quad, 8);
+        renderer->keepVertexBuffer(s_vertexBuffer, s_vertexBufferRenderer, quad, 8);
     }
     const Stage* stage = Stage::getInstance();
     const Vector2f size = stage ? stage->getSize() : Vector2f(0.0f, 0.0f);

@@ -128,16 +128,14 @@ void TextField::draw()
     // Nothing to draw from without a loaded sheet; a zero size would divide by zero below.
     if (!renderer || !m_pFont || !m_pFont->getTexture() || m_fontSize == 0.0f)
         return;
-    if (s_glyphVertexBuffer == 0 || s_glyphVertexBufferRenderer != renderer->getSerial())
     {
-        s_glyphVertexBufferRenderer = renderer->getSerial();
         const Vector2f quad[8] = {
             Vector2f(0.0f, 0.0f), Vector2f(0.0f, 0.0f),
             Vector2f(1.0f, 0.0f), Vector2f(Font::s_cellUV, 0.0f),
             Vector2f(0.0f, 1.0f), Vector2f(0.0f, Font::s_cellUV),
             Vector2f(1.0f, 1.0f), Vector2f(Font::s_cellUV, Font::s_cellUV),
         };
-        s_glyphVertexBuffer = renderer->createVertexBuffer(quad, 8);
+        renderer->keepVertexBuffer(s_glyphVertexBuffer, s_glyphVertexBufferRenderer, quad, 8);
     }
 
     renderer->pushColor();

@@ -62,6 +62,14 @@ Renderer::Renderer(const std::string& name) : Object(name, true)
 
 Renderer::~Renderer() = default;
 
+void Renderer::keepVertexBuffer(uint32_t& buffer, uint64_t& madeBy, const Vector2f* vertices, size_t count)
+{
+    if (buffer != 0 && madeBy == m_serial)
+        return;
+    buffer = createVertexBuffer(vertices, count);
+    madeBy = m_serial;
+}
+
 void Renderer::flushDrawing() {}
 
 Renderer::TextureSizes Renderer::getTextureSizes() const

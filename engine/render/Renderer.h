@@ -173,9 +173,11 @@ public:
     // model-view and depth 0.
     virtual Vector2f unproject(const Vector2f& windowPoint) = 0;
 
-    // Distinct for every renderer made in the process: buffers kept across draws belong to the
-    // renderer (and context) of the serial they were made under.
+    // Distinct for every renderer made in the process.
     uint64_t getSerial() const { return m_serial; }
+    // A static vertex buffer its user keeps across draws (buffer, made by the renderer of serial
+    // madeBy): made here when it is 0 or another renderer (another context's) made it.
+    void keepVertexBuffer(uint32_t& buffer, uint64_t& madeBy, const Vector2f* vertices, size_t count);
 
 private:
     uint64_t m_serial;

@@ -149,6 +149,23 @@ bool pack(std::vector<Picture*>& pictures, int width, int height)
     return true;
 }
 
+// Visits every texel of a picture's place on the sheet, its padding included, with the offset
+// (dx, dy) from the picture's corner, the index of the picture's texel it holds (the nearest edge
+// texel in the padding) and the sheet texel's index; stops when visit returns false.
+template <class Visit> bool forEachPaddedTexel(const Picture& picture, int sheetWidth, Visit visit)
+{
+    const int w = picture.straight.width, h = picture.straight.height;
+    for (int dy = -kPadding; dy < h + kPadding; ++dy)
+        for (int dx = -kPadding; dx < w + kPadding; ++dx)
+        {
+            const int sx = std::min(std::max(dx, 0), w - 1);
+            const int sy = std::min(std::max(dy, 0), h - 1);
+            if (!visit(dx, dy, size_t(sy) * w + sx, size_t(picture.y + dy) * sheetWidth + picture.x + dx))
+                return false;
+        }
+    return true;
+}
+
 // Each picture with its padding: the nearest edge texel repeated outwards.
 Image drawSheet(const std::vector<Picture*>& pictures, int width, int height)
 {
@@ -157,18 +174,11 @@ Image drawSheet(const std::vector<Picture*>& pictures, int width, int height)
     sheet.height = height;
     sheet.rgba.assign(size_t(width) * height * 4, 0);
     for (const Picture* picture : pictures)
-    {
-        const int w = picture->straight.width, h = picture->straight.height;
-        for (int dy = -kPadding; dy < h + kPadding; ++dy)
-            for (int dx = -kPadding; dx < w + kPadding; ++dx)
-            {
-                const int sx = std::min(std::max(dx, 0), w - 1);
-                const int sy = std::min(std::max(dy, 0), h - 1);
-                const uint8_t* from = &picture->straight.rgba[(size_t(sy) * w + sx) * 4];
-                uint8_t* to = &sheet.rgba[(size_t(picture->y + dy) * width + picture->x + dx) * 4];
-                std::copy(from, from + 4, to);
-            }
-    }
+        forEachPaddedTexel(*picture, width, [&](int, int, size_t own, size_t on) {
+            const uint8_t* from = &picture->straight.rgba[own * 4];
+            std::copy(from, from + 4, &sheet.rgba[on * 4]);
+            return true;
+        });
     return sheet;
 }
 
@@ -183,21 +193,15 @@ bool sheetMatches(const std::string& path, const std::vector<Picture*>& pictures
         return false;
     for (const Picture* picture : pictures)
     {
-        const int w = picture->straight.width, h = picture->straight.height;
-        for (int dy = -kPadding; dy < h + kPadding; ++dy)
-            for (int dx = -kPadding; dx < w + kPadding; ++dx)
-            {
-                const int sx = std::min(std::max(dx, 0), w - 1);
-                const int sy = std::min(std::max(dy, 0), h - 1);
-                const uint8_t* own = &picture->decoded.pixels[(size_t(sy) * w + sx) * 4];
-                const uint8_t* on = &sheet.pixels[(size_t(picture->y + dy) * width + picture->x + dx) * 4];
-                if (!std::equal(own, own + 4, on))
-                {
-                    std::fprintf(stderr, "atlas: '%s' differs on the sheet at (%d, %d)\n",
-                                 picture->name.c_str(), dx, dy);
-                    return false;
-                }
-            }
+        const bool matches = forEachPaddedTexel(*picture, width, [&](int dx, int dy, size_t own, size_t on) {
+            const uint8_t* texel = &picture->decoded.pixels[own * 4];
+            if (std::equal(texel, texel + 4, &sheet.pixels[on * 4]))
+                return true;
+            std::fprintf(stderr, "atlas: '%s' differs on the sheet at (%d, %d)\n", picture->name.c_str(), dx, dy);
+            return false;
+        });
+        if (!matches)
+            return false;
     }
     return true;
 }
