@@ -25,6 +25,8 @@ namespace
 WeftAppDelegate* s_pDelegate = nullptr;
 bool s_isVideoStarted = false;
 
+const char* const kLaunchImage = "Default.png";
+
 // A resource folder that is missing, empty or cannot be listed would only give black frames.
 bool checkResourceFolder()
 {
@@ -113,7 +115,11 @@ int applicationMain(int argc, char** argv, const char* delegateClassName)
                 delegateClassName ? delegateClassName : "");
         return 1;
     }
-    if (!checkResourceFolder() || !startVideo())
+    if (!checkResourceFolder())
+        return 1;
+    // The bundle's launch image is the first picture shown: it decodes while the window opens.
+    prefetchImages({kLaunchImage});
+    if (!startVideo())
         return 1;
     delete s_pDelegate;
     s_pDelegate = new WeftAppDelegate();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Platform.h"
 #include "engine/core/Property.h"
+#include "platform/Prefetch.h"
 
 #include <sndfile.h>
 
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace Weft
@@ -140,6 +142,25 @@ DecodeResult decodeAll(SNDFILE* file, int channels, DecodedSamples& out, uint64_
     }
 }
 
+// One readWholeFile, its buffer owned until taken.
+struct Decoded
+{
+    struct Free
+    {
+        void operator()(uint8_t* data) const { std::free(data); }
+    };
+    std::unique_ptr<uint8_t, Free> data;
+    uint64_t dataSize = 0;
+    AudioFile::Format format = AudioFile::AF_Mono16;
+    double sampleRate = 0.0;
+};
+
+Platform::Prefetch<Decoded>& prefetched()
+{
+    static Platform::Prefetch<Decoded> s_prefetched;
+    return s_prefetched;
+}
+
 bool isFloatingPoint(int format)
 {
     const int subtype = format & SF_FORMAT_SUBMASK;
@@ -193,8 +214,39 @@ void AudioFileOpenAL::loadFromFile(const std::string& name)
     Format format = m_format;
     double sampleRate = 0.0;
     const std::string path = findSoundPath(name);
-    uint8_t* data = path.empty() ? nullptr : readWholeFile(path, dataSize, format, sampleRate);
+    uint8_t* data = nullptr;
+    Decoded decoded;
+    if (!path.empty() && prefetched().take(path, decoded))
+    {
+        data = decoded.data.release();
+        if (data)
+        {
+            dataSize = decoded.dataSize;
+            format = decoded.format;
+            sampleRate = decoded.sampleRate;
+        }
+    }
+    else if (!path.empty())
+        data = readWholeFile(path, dataSize, format, sampleRate);
     setData(data, dataSize, sampleRate, format);
+}
+
+void AudioFileOpenAL::prefetch(const std::string& name)
+{
+    const std::string path = findSoundPath(name);
+    if (path.empty())
+        return;
+    prefetched().start(path, [path] {
+        Decoded decoded;
+        uint8_t* data = readWholeFile(path, decoded.dataSize, decoded.format, decoded.sampleRate);
+        decoded.data.reset(data);
+        return decoded;
+    });
+}
+
+void AudioFileOpenAL::discardPrefetched()
+{
+    prefetched().discard();
 }
 
 std::string AudioFileOpenAL::findSoundPath(const std::string& name)

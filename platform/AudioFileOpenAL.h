@@ -40,6 +40,12 @@ public:
     // missing file writes one error line naming the file and the reason.
     static uint8_t* readWholeFile(const std::string& path, uint64_t& dataSize, Format& format, double& sampleRate);
 
+    // Starts readWholeFile of the sound name on a background thread; the next loadFromFile of
+    // the name takes its result. A name already pending is not started again.
+    static void prefetch(const std::string& name);
+    // Frees the prefetched decodes that no loadFromFile has taken.
+    static void discardPrefetched();
+
 private:
     std::string m_soundName; // what loadFromFile decoded
     bool m_areSamplesReleased = false;

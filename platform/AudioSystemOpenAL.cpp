@@ -337,6 +337,17 @@ void AudioSystemOpenAL::resume()
         m_pfnResumeDevice(m_pDevice);
 }
 
+void AudioSystemOpenAL::prefetchAudioFile(const std::string& name)
+{
+    if (!findAudioFile(name))
+        AudioFileOpenAL::prefetch(name);
+}
+
+void AudioSystemOpenAL::discardPrefetchedAudioFiles()
+{
+    AudioFileOpenAL::discardPrefetched();
+}
+
 AudioSystem::Buffer* AudioSystemOpenAL::createBufferImpl(AudioFile* file, size_t capacity, uint64_t startByte,
                                                          uint64_t endByte)
 {

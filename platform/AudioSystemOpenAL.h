@@ -89,6 +89,9 @@ public:
     void suspend() override;
     void resume() override;
     Buffer* createBufferImpl(AudioFile* file, size_t capacity, uint64_t startByte, uint64_t endByte) override;
+    // Starts decoding the named sound on a background thread unless it is loaded already.
+    void prefetchAudioFile(const std::string& name) override;
+    void discardPrefetchedAudioFiles() override;
 
     // The audio-session interruption callback: kInterruptionBegins suspends the audio-system
     // singleton, any other state resumes it.

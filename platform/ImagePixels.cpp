@@ -2,6 +2,7 @@
 #include "engine/core/Platform.h"
 #include "platform/FileSystem.h"
 #include "platform/ImageDecoder.h"
+#include "platform/Prefetch.h"
 
 #include <cstring>
 #include <new>
@@ -16,21 +17,63 @@ namespace
 // Compressed images of our largest texture stay far below this.
 const std::uint64_t kMaxImageFileBytes = 256ull << 20;
 
-bool readResource(const char* fileName, std::string& bytes)
+bool readFile(const std::string& path, std::string& bytes)
 {
-    const std::string path = getResourcePath(fileName ? fileName : "");
     return !path.empty() && FileSystem::readRegularFile(path, bytes, kMaxImageFileBytes) == FileSystem::RR_Read;
 }
+
+bool readResource(const char* fileName, std::string& bytes)
+{
+    return readFile(getResourcePath(fileName ? fileName : ""), bytes);
+}
+
+// A decoded image, or none (decoded false) for a file that is missing or not an image.
+struct Decoded
+{
+    bool decoded = false;
+    ImageDecoder::Image image;
+};
+
+Decoded decodeFile(const std::string& path)
+{
+    Decoded result;
+    std::string bytes;
+    result.decoded = readFile(path, bytes) && ImageDecoder::decode(bytes, result.image, kMaxImageSide);
+    return result;
+}
+
+Prefetch<Decoded>& prefetched()
+{
+    static Prefetch<Decoded> s_prefetched;
+    return s_prefetched;
+}
 } // namespace
+
+void prefetchImages(const std::vector<std::string>& fileNames)
+{
+    for (const std::string& fileName : fileNames)
+    {
+        const std::string path = getResourcePath(fileName);
+        if (!path.empty())
+            prefetched().start(path, [path] { return decodeFile(path); });
+    }
+}
+
+void discardPrefetchedImages()
+{
+    prefetched().discard();
+}
 
 std::uint8_t* loadImage(const char* fileName, ImageStorage storage, std::uint32_t& imageWidth,
                         std::uint32_t& imageHeight, std::uint32_t& storageWidth, std::uint32_t& storageHeight)
 {
-    std::string bytes;
-    ImageDecoder::Image image;
-    if (!readResource(fileName, bytes) || !ImageDecoder::decode(bytes, image, kMaxImageSide))
+    const std::string path = getResourcePath(fileName ? fileName : "");
+    Decoded decoded;
+    if (!prefetched().take(path, decoded))
+        decoded = decodeFile(path);
+    if (!decoded.decoded)
         return nullptr;
-    bytes = std::string();
+    const ImageDecoder::Image& image = decoded.image;
     // kMaxImageSide is a power of two, so the storage stays within it.
     const bool ownSize = storage == IS_OwnSize;
     const std::uint32_t width = ownSize ? image.width : ImageDecoder::nextPowerOfTwo(image.width);

@@ -137,6 +137,14 @@ AudioFile* AudioSystem::findAudioFile(const std::string& name)
     return dynamic_cast<AudioFile*>(manager->findAsset(m_audioFileClassName, name));
 }
 
+void AudioSystem::prefetchAudioFile(const std::string&)
+{
+}
+
+void AudioSystem::discardPrefetchedAudioFiles()
+{
+}
+
 AudioSystem::Buffer* AudioSystem::createBuffer(const std::string& name, size_t capacity, double startSeconds,
                                                double endSeconds)
 {

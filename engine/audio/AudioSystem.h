@@ -124,6 +124,10 @@ public:
     virtual AudioFile* loadAudioFile(const std::string& name);
     // The already loaded file of that name, or null.
     virtual AudioFile* findAudioFile(const std::string& name);
+    // Lets the back end start decoding the named file ahead of a loadAudioFile of it (none here).
+    virtual void prefetchAudioFile(const std::string& name);
+    // Frees what prefetchAudioFile decoded that no load has taken.
+    virtual void discardPrefetchedAudioFiles();
     // A new buffer over the named file (found, else loaded), which becomes the buffer of that name;
     // an earlier buffer of the name stays until shutdown. endSeconds < 0 means the end of the file.
     // Null, and the name's entry unchanged, when the file could not be decoded.

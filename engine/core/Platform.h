@@ -41,6 +41,12 @@ enum ImageStorage
 std::uint8_t* loadImage(const char* fileName, ImageStorage storage, std::uint32_t& imageWidth,
                         std::uint32_t& imageHeight, std::uint32_t& storageWidth, std::uint32_t& storageHeight);
 
+// Starts decoding these resources on background threads, so that a later loadImage of one of
+// them only takes (or waits for) the result. A name already pending is not started again.
+void prefetchImages(const std::vector<std::string>& fileNames);
+// Frees the prefetched decodes that no loadImage has taken; those not yet started never run.
+void discardPrefetchedImages();
+
 // Largest accepted image side, in pixels, before and after rounding up to a power of two.
 constexpr std::uint32_t kMaxImageSide = 16384;
 

@@ -5,6 +5,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/XmlLoading.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureAtlas.h"
 #include "game/data/Tuning.h"
 
 #include <tinyxml.h>
@@ -51,14 +52,37 @@ Preloader::Preloader(const std::string& backgroundImage)
     m_pDisplay->addChild(m_pLoadingFrame);
 }
 
-Preloader::Preloader(ListOnly) : m_loadBudget(0.0), m_barMaxScaleX(0.0f) {}
+Preloader::Preloader(ListOnly) : m_loadBudget(0.0), m_barMaxScaleX(0.0f), m_isListOnly(true) {}
 
 Preloader::~Preloader() = default;
+
+void Preloader::prefetch(const std::vector<std::string>& textureNames, const std::vector<SoundRequest>& sounds)
+{
+    Weft::AssetManager* assets = Weft::AssetManager::getInstance();
+    std::vector<std::string> images;
+    Weft::TextureAtlas::Region region;
+    for (const std::string& name : textureNames)
+        if ((!assets || !assets->findAsset("Texture", name)) && !Weft::TextureAtlas::findRegion(name, region))
+            images.push_back(name);
+    Weft::Platform::prefetchImages(images);
+    if (Weft::AudioSystem* audio = Weft::AudioSystem::getInstance())
+        for (const SoundRequest& request : sounds)
+            if (!audio->findBuffer(request.name))
+                audio->prefetchAudioFile(request.name);
+}
+
+void Preloader::discardPrefetched()
+{
+    Weft::Platform::discardPrefetchedImages();
+    if (Weft::AudioSystem* audio = Weft::AudioSystem::getInstance())
+        audio->discardPrefetchedAudioFiles();
+}
 
 void Preloader::loadMissing(const std::string& path)
 {
     Preloader reader{ListOnly()};
     reader.loadManifest(path);
+    prefetch(reader.m_textureNames, reader.m_soundRequests);
     Weft::AssetManager* assets = Weft::AssetManager::getInstance();
     if (Weft::Renderer* renderer = Weft::Renderer::getInstance())
         for (const std::string& name : reader.m_textureNames)
@@ -68,6 +92,7 @@ void Preloader::loadMissing(const std::string& path)
         for (const SoundRequest& request : reader.m_soundRequests)
             if (!audio->findBuffer(request.name))
                 audio->createBuffer(request.name, request.capacity, 0.0, -1.0);
+    discardPrefetched();
 }
 
 size_t Preloader::parseCapacity(const char* text)
@@ -142,6 +167,9 @@ bool Preloader::loadManifest(const std::string& path)
             readObject(*child);
     }
     --s_manifestDepth;
+    // What the loading screen will load is decoded ahead, on other threads.
+    if (s_manifestDepth == 0 && !m_isListOnly)
+        prefetch(m_textureNames, m_soundRequests);
     return true;
 }
 
@@ -217,6 +245,7 @@ void Preloader::update()
         {
             m_textureNames.clear();
             m_soundRequests.clear();
+            discardPrefetched();
             return;
         }
         if (m_loadBudget == 0.0)

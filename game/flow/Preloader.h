@@ -85,7 +85,13 @@ private:
     // Reads manifests only: no loading screen.
     explicit Preloader(ListOnly);
     void readObject(const TiXmlElement& element);
+    // Starts decoding, on other threads, the listed textures (those not loaded nor packed in the
+    // atlas) and sounds (those without a buffer) that are about to be loaded.
+    static void prefetch(const std::vector<std::string>& textureNames, const std::vector<SoundRequest>& sounds);
+    // Frees what was decoded ahead and not taken (loaded meanwhile by another way).
+    static void discardPrefetched();
     float m_barMaxScaleX;
+    bool m_isListOnly = false;
 };
 
 } // namespace Gravelkeep

@@ -316,6 +316,38 @@ TEST_F(ImageTest, StorageLayoutsKeepTheImageUnscaledOrStretchIt)
     EXPECT_EQ(imageWidth + imageHeight + width + height, 36u);
 }
 
+TEST_F(ImageTest, APrefetchedImageLoadsAsOneDecodedOnTheSpot)
+{
+    const std::vector<std::uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 9, 8, 7, 255};
+    ASSERT_TRUE(WeftTest::writePngFile(path("four.png"), 2, 2, pixels));
+    writeBytes("none.png", "nothing");
+    const auto load = [](const char* name, Platform::ImageStorage storage, std::vector<std::uint32_t>& sizes) {
+        sizes.assign(4, 9);
+        const std::unique_ptr<std::uint8_t[]> out(
+            Platform::loadImage(name, storage, sizes[0], sizes[1], sizes[2], sizes[3]));
+        return out ? std::vector<std::uint8_t>(out.get(), out.get() + 4 * sizes[2] * sizes[3])
+                   : std::vector<std::uint8_t>();
+    };
+    for (const char* name : {"four.png", "none.png", "missing.png"})
+        for (const Platform::ImageStorage storage : {Platform::IS_OwnSize, Platform::IS_PowerOfTwoPadded})
+        {
+            SCOPED_TRACE(name);
+            std::vector<std::uint32_t> directSizes, prefetchedSizes;
+            const std::vector<std::uint8_t> direct = load(name, storage, directSizes);
+            Platform::prefetchImages({name});
+            const std::vector<std::uint8_t> prefetched = load(name, storage, prefetchedSizes);
+            EXPECT_EQ(prefetched, direct);
+            EXPECT_EQ(prefetchedSizes, directSizes);
+            EXPECT_EQ(direct.empty(), std::string(name) != "four.png");
+        }
+    // A prefetch nobody takes is dropped by the discard: the next load reads the file again.
+    Platform::prefetchImages({"four.png"});
+    Platform::discardPrefetchedImages();
+    writeBytes("four.png", "no longer an image");
+    std::vector<std::uint32_t> sizes;
+    EXPECT_TRUE(load("four.png", Platform::IS_OwnSize, sizes).empty());
+}
+
 TEST(ImageDecoder, PaddingRepeatsTheLastRowAndColumn)
 {
     Platform::ImageDecoder::Image image;

@@ -231,6 +231,9 @@ TEST_F(AudioFileOpenALTest, DecodesToSixteenBitsKeepingTheFirstTwoChannels)
     {
         const std::string name = "case" + std::to_string(index++);
         ASSERT_TRUE(writeCaf(bundleFile(name), c.channels, kFrames, kRate, patternSample, c.subformat)) << name;
+        // Decoded ahead on another thread for every other case.
+        if (index % 2 == 0)
+            AudioFileOpenAL::prefetch(name);
         AudioFileOpenAL::Ptr file = new AudioFileOpenAL(name);
         file->loadFromFile(name);
         ASSERT_TRUE(file->isLoaded()) << name;
@@ -306,6 +309,9 @@ TEST_F(AudioFileOpenALTest, MissingOrUnreadableSoundGivesNoData)
             continue;
         AudioFileOpenAL::Ptr file = new AudioFileOpenAL(c.name);
         testing::internal::CaptureStderr();
+        // Decoded ahead on another thread for every other case: the same line, once.
+        if ((&c - cases) % 2 == 1)
+            AudioFileOpenAL::prefetch(c.name);
         file->loadFromFile(c.name);
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(file->isLoaded());
