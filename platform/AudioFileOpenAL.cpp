@@ -155,6 +155,14 @@ struct Decoded
     double sampleRate = 0.0;
 };
 
+Decoded decodeFile(const std::string& path)
+{
+    Decoded decoded;
+    decoded.data.reset(
+        AudioFileOpenAL::readWholeFile(path, decoded.dataSize, decoded.format, decoded.sampleRate));
+    return decoded;
+}
+
 Platform::Prefetch<Decoded>& prefetched()
 {
     static Platform::Prefetch<Decoded> s_prefetched;
@@ -214,34 +222,23 @@ void AudioFileOpenAL::loadFromFile(const std::string& name)
     Format format = m_format;
     double sampleRate = 0.0;
     const std::string path = findSoundPath(name);
-    uint8_t* data = nullptr;
     Decoded decoded;
-    if (!path.empty() && prefetched().take(path, decoded))
+    if (!path.empty() && !prefetched().take(path, decoded))
+        decoded = decodeFile(path);
+    if (decoded.data)
     {
-        data = decoded.data.release();
-        if (data)
-        {
-            dataSize = decoded.dataSize;
-            format = decoded.format;
-            sampleRate = decoded.sampleRate;
-        }
+        dataSize = decoded.dataSize;
+        format = decoded.format;
+        sampleRate = decoded.sampleRate;
     }
-    else if (!path.empty())
-        data = readWholeFile(path, dataSize, format, sampleRate);
-    setData(data, dataSize, sampleRate, format);
+    setData(decoded.data.release(), dataSize, sampleRate, format);
 }
 
 void AudioFileOpenAL::prefetch(const std::string& name)
 {
     const std::string path = findSoundPath(name);
-    if (path.empty())
-        return;
-    prefetched().start(path, [path] {
-        Decoded decoded;
-        uint8_t* data = readWholeFile(path, decoded.dataSize, decoded.format, decoded.sampleRate);
-        decoded.data.reset(data);
-        return decoded;
-    });
+    if (!path.empty())
+        prefetched().start(path, [path] { return decodeFile(path); });
 }
 
 void AudioFileOpenAL::discardPrefetched()

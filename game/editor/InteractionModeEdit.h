@@ -194,6 +194,9 @@ private:
     void endOwnGroup(bool& owned);
     void zoomBy(float factor);
     std::list<Piece*> selectionPointers() const;
+    // Calls visit with each selected piece that is in the piece set and its index there, taken at
+    // its turn, over a copy of the selection (a visit may change the selection or the set).
+    void forEachSelectedPiece(const std::function<void(Piece& piece, int index)>& visit);
     Weft::Vector2f toGameView(const Weft::Vector2f& stagePoint) const;
     void clearCanvas(const char* name) const;
     UndoRedoMethodParameters placeOf(Piece* piece, int index) const;

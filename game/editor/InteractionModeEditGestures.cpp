@@ -192,18 +192,12 @@ void InteractionModeEdit::onTouchMove(Weft::EventTouch& e)
             applySnapGuides(start, previous, current);
             applyAxisLock(start, previous, current);
 
-            PieceSet* set = pieceSet();
-            const std::list<Piece::Ptr> selection = m_selection;
-            for (const Piece::Ptr& piece : selection)
-            {
-                const int index = set ? set->indexOfPiece(piece.get()) : -1;
-                if (index < 0)
-                    continue;
-                UndoRedoMethodParameters target = placeOf(piece.get(), index);
-                target.m_position = piece->m_editStartPosition + (current - start);
-                m_history.recordChange(&InteractionModeEdit::applyMove, target, placeOf(piece.get(), index),
-                                       false);
-            }
+            const Weft::Vector2f offset = current - start;
+            forEachSelectedPiece([this, &offset](Piece& piece, int index) {
+                UndoRedoMethodParameters target = placeOf(&piece, index);
+                target.m_position = piece.m_editStartPosition + offset;
+                m_history.recordChange(&InteractionModeEdit::applyMove, target, placeOf(&piece, index), false);
+            });
         }
     }
 
@@ -354,21 +348,15 @@ void InteractionModeEdit::onGizmoRotateButtonMove(Weft::Event&)
     const GizmoButtonRotate::Ptr gizmo = m_pHUD->getGizmo();
     const float delta = gizmo->m_rotationDegrees - m_lastGizmoAngle;
     const Weft::Vector2f c = gizmo->m_orbitCenter;
-    PieceSet* set = pieceSet();
-    const std::list<Piece::Ptr> selection = m_selection;
-    for (const Piece::Ptr& piece : selection)
-    {
-        const int index = set ? set->indexOfPiece(piece.get()) : -1;
-        if (index < 0)
-            continue;
-        const Weft::Vector2f p = piece->m_position;
+    forEachSelectedPiece([this, &c, delta](Piece& piece, int index) {
+        const Weft::Vector2f p = piece.m_position;
         const float r = length(p - c);
         const float a = std::atan2(p.y - c.y, p.x - c.x) + delta / 180.0f * static_cast<float>(M_PI);
-        UndoRedoMethodParameters target = placeOf(piece.get(), index);
+        UndoRedoMethodParameters target = placeOf(&piece, index);
         target.m_position = Weft::Vector2f(c.x + r * std::cos(a), c.y + r * std::sin(a));
-        target.m_rotation = piece->m_rotationDegrees + delta;
-        m_history.recordChange(&InteractionModeEdit::applyMove, target, placeOf(piece.get(), index), false);
-    }
+        target.m_rotation = piece.m_rotationDegrees + delta;
+        m_history.recordChange(&InteractionModeEdit::applyMove, target, placeOf(&piece, index), false);
+    });
     m_selectionBounds = computeSelectionBounds();
     m_lastGizmoAngle = gizmo->m_rotationDegrees;
 }

@@ -77,6 +77,20 @@ std::list<Piece*> InteractionModeEdit::selectionPointers() const
     return out;
 }
 
+void InteractionModeEdit::forEachSelectedPiece(const std::function<void(Piece& piece, int index)>& visit)
+{
+    PieceSet* set = pieceSet();
+    if (!set)
+        return;
+    const std::list<Piece::Ptr> selection = m_selection;
+    for (const Piece::Ptr& piece : selection)
+    {
+        const int index = set->indexOfPiece(piece.get());
+        if (index >= 0)
+            visit(*piece, index);
+    }
+}
+
 void InteractionModeEdit::updateSelectionUi()
 {
     if (m_pHUD)
@@ -178,21 +192,16 @@ void InteractionModeEdit::deleteSelection()
     PieceSet* set = pieceSet();
     if (!set || m_selection.empty())
         return;
-    const std::list<Piece::Ptr> selection = m_selection;
     bool owned = beginOwnGroup();
-    for (const Piece::Ptr& piece : selection)
-    {
-        // Each piece leaves before the next index is taken, so undoing last to first puts every
-        // piece back at its old index.
-        const int index = set->indexOfPiece(piece.get());
-        if (index < 0)
-            continue;
+    // Each piece leaves before the next index is taken, so undoing last to first puts every piece
+    // back at its old index.
+    forEachSelectedPiece([this](Piece& piece, int index) {
         UndoRedoMethodParameters doParams;
         doParams.m_pieceIndex = index;
-        UndoRedoMethodParameters undoParams = placeOf(piece.get(), index);
-        undoParams.m_pieceType = piece->getCode();
+        UndoRedoMethodParameters undoParams = placeOf(&piece, index);
+        undoParams.m_pieceType = piece.getCode();
         m_history.recordChange(&InteractionModeEdit::doRemove, doParams, undoParams, false);
-    }
+    });
     endOwnGroup(owned);
     updateUndoRedoButtons();
 }

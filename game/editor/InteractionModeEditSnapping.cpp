@@ -320,16 +320,11 @@ void InteractionModeEdit::moveSelectionBy(const Weft::Vector2f& delta)
     if (!set || m_selection.empty())
         return;
     bool owned = beginOwnGroup();
-    const std::list<Piece::Ptr> selection = m_selection;
-    for (const Piece::Ptr& piece : selection)
-    {
-        const int index = set->indexOfPiece(piece.get());
-        if (index < 0)
-            continue;
-        UndoRedoMethodParameters target = placeOf(piece.get(), index);
-        target.m_position = piece->m_position + delta;
-        m_history.recordChange(&InteractionModeEdit::applyMove, target, placeOf(piece.get(), index), false);
-    }
+    forEachSelectedPiece([this, &delta](Piece& piece, int index) {
+        UndoRedoMethodParameters target = placeOf(&piece, index);
+        target.m_position = piece.m_position + delta;
+        m_history.recordChange(&InteractionModeEdit::applyMove, target, placeOf(&piece, index), false);
+    });
     endOwnGroup(owned);
     m_selectionBounds = computeSelectionBounds();
     updateUndoRedoButtons();

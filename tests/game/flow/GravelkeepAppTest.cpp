@@ -86,6 +86,15 @@ int bootToStage(GravelkeepApp& app, int limit = 400)
     return -1;
 }
 
+// A bundle of a tuning at 30 frames per second, an empty campaign and the given boot manifest.
+void writeBootBundle(const WeftTest::TempResourceDir& resources, const std::string& manifest)
+{
+    resources.writeFile("appConfig.xml",
+                        "<appConfig><desiredFramesPerSecond>30</desiredFramesPerSecond></appConfig>");
+    resources.writeFile("manifest_preloader.xml", manifest);
+    resources.writeFile("universe.xml", "<universe/>");
+}
+
 class GravelkeepAppTest : public ::testing::Test
 {
 protected:
@@ -153,10 +162,7 @@ TEST_F(GravelkeepAppTest, BootsThroughThePreloaderIntoTheGameStage)
 TEST_F(GravelkeepAppTest, AManifestWithNothingToLoadHandsOverOnTheFirstFrame)
 {
     WeftTest::TempResourceDir resources;
-    resources.writeFile("appConfig.xml",
-                        "<appConfig><desiredFramesPerSecond>30</desiredFramesPerSecond></appConfig>");
-    resources.writeFile("manifest_preloader.xml", "<manifest/>");
-    resources.writeFile("universe.xml", "<universe/>");
+    writeBootBundle(resources, "<manifest/>");
     ::testing::internal::CaptureStderr();
     GravelkeepApp app;
     app.tick();
@@ -173,11 +179,7 @@ TEST_F(GravelkeepAppTest, AManifestWithNothingToLoadHandsOverOnTheFirstFrame)
 TEST_F(GravelkeepAppTest, TheSliceThatLoadsTheLastItemHandsOverInItsOwnFrame)
 {
     WeftTest::TempResourceDir resources;
-    resources.writeFile("appConfig.xml",
-                        "<appConfig><desiredFramesPerSecond>30</desiredFramesPerSecond></appConfig>");
-    resources.writeFile("manifest_preloader.xml",
-                        "<manifest><object class='Texture' name='nowhere.png' required='true'/></manifest>");
-    resources.writeFile("universe.xml", "<universe/>");
+    writeBootBundle(resources, "<manifest><object class='Texture' name='nowhere.png' required='true'/></manifest>");
     ::testing::internal::CaptureStderr();
     GravelkeepApp app;
     app.tick();
